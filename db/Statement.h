@@ -1,0 +1,91 @@
+#pragma once
+
+// A prepared statement with its input and output messages. Internal to db/:
+// Query and Dataset build on it.
+
+#include "Column.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+namespace Firebird {
+class IStatement;
+class IMessageMetadata;
+class IResultSet;
+class IAttachment;
+} // namespace Firebird
+
+namespace db {
+
+class Transaction;
+
+class Statement
+{
+public:
+    // Prepares the statement (translating :NAME parameters) in tr.
+    Statement(Transaction& tr, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    const QString& sql() const { return m_sql; }
+    const QStringList& paramNames() const { return m_paramNames; }
+    int paramCount() const { return static_cast<int>(m_params.size()); }
+    void setParam(int index, const QVariant& value);
+    // Sets every occurrence of the name; false when the statement has none.
+    bool setParam(const QString& name, const QVariant& value);
+    void clearParams();
+
+    bool hasCursor() const { return m_hasCursor; }
+    // Runs a statement without cursor. Output values (RETURNING, EXECUTE
+    // PROCEDURE) are readable afterwards when hasOutput().
+    void execute(Transaction& tr);
+    bool hasOutput() const { return !m_columns.empty(); }
+    qint64 affectedRows() const { return m_affected; }
+
+    void open(Transaction& tr);
+    bool fetch(); // next row into the output message; false at the end
+    void closeCursor();
+    bool isCursorOpen() const { return m_cursor != nullptr; }
+
+    const std::vector<Column>& columns() const { return m_columns; }
+    int columnIndex(const QString& name) const;
+    QVariant value(int column) const;
+    void readRow(std::vector<QVariant>& row) const;
+
+private:
+    struct Slot
+    {
+        unsigned type = 0; // SQL_xxx without the nullable bit
+        int subType = 0;
+        int scale = 0;
+        unsigned length = 0;
+        unsigned charset = 0;
+        unsigned offset = 0;
+        unsigned nullOffset = 0;
+    };
+    void describe(Firebird::IMessageMetadata* meta, std::vector<Slot>& out) const;
+    void writeParam(const Slot& s, const QVariant& v);
+    QVariant readBlob(const unsigned char* idPtr, bool text) const;
+
+    QString m_sql;
+    QString m_translated;
+    QStringList m_paramNames;
+    Transaction* m_tr; // transaction of the last open/execute (blobs read in it)
+    Firebird::IAttachment* m_attachment;
+    Firebird::IStatement* m_stmt = nullptr;
+    Firebird::IMessageMetadata* m_inMeta = nullptr;
+    Firebird::IMessageMetadata* m_outMeta = nullptr;
+    Firebird::IResultSet* m_cursor = nullptr;
+    std::vector<unsigned char> m_inBuf;
+    std::vector<unsigned char> m_outBuf;
+    std::vector<Slot> m_params;
+    std::vector<Slot> m_outSlots;
+    std::vector<Column> m_columns;
+    bool m_hasCursor = false;
+    qint64 m_affected = 0;
+};
+
+} // namespace db

@@ -1,0 +1,146 @@
+#include "Value.h"
+
+#include <cmath>
+
+namespace db {
+
+namespace {
+bool isDecimal(const QVariant& v)
+{
+    return v.typeId() == qMetaTypeId<core::Decimal>();
+}
+} // namespace
+
+QString Value::asString() const
+{
+    if (isNull())
+        return QString();
+    if (isDecimal(m_v))
+        return m_v.value<core::Decimal>().toString();
+    switch (m_v.typeId()) {
+    case QMetaType::QDate:
+        return m_v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::QTime:
+        return m_v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::QDateTime:
+        return m_v.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    case QMetaType::Bool:
+        return m_v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(m_v.toByteArray());
+    default:
+        return m_v.toString();
+    }
+}
+
+int Value::asInt() const
+{
+    return static_cast<int>(asInt64());
+}
+
+qint64 Value::asInt64() const
+{
+    if (isNull())
+        return 0;
+    if (isDecimal(m_v))
+        return m_v.value<core::Decimal>().rescaled(0).units();
+    if (m_v.typeId() == QMetaType::Double)
+        return static_cast<qint64>(std::llround(m_v.toDouble()));
+    bool ok = false;
+    const qint64 v = m_v.toLongLong(&ok);
+    if (ok)
+        return v;
+    if (auto d = core::Decimal::parse(m_v.toString()))
+        return d->rescaled(0).units();
+    return 0;
+}
+
+double Value::asDouble() const
+{
+    if (isNull())
+        return 0.0;
+    if (isDecimal(m_v))
+        return m_v.value<core::Decimal>().toDouble();
+    bool ok = false;
+    const double v = m_v.toDouble(&ok);
+    if (ok)
+        return v;
+    if (auto d = core::Decimal::parse(m_v.toString()))
+        return d->toDouble();
+    return 0.0;
+}
+
+core::Decimal Value::asDecimal() const
+{
+    if (isNull())
+        return core::Decimal();
+    if (isDecimal(m_v))
+        return m_v.value<core::Decimal>();
+    switch (m_v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return core::Decimal(m_v.toLongLong(), 0);
+    case QMetaType::Double:
+        return core::Decimal::fromDouble(m_v.toDouble(), 6).normalized();
+    default:
+        break;
+    }
+    if (auto d = core::Decimal::parse(m_v.toString()))
+        return *d;
+    return core::Decimal();
+}
+
+QDate Value::asDate() const
+{
+    if (isNull())
+        return QDate();
+    if (m_v.typeId() == QMetaType::QDateTime)
+        return m_v.toDateTime().date();
+    if (m_v.typeId() == QMetaType::QDate)
+        return m_v.toDate();
+    const QString s = m_v.toString();
+    QDate d = QDate::fromString(s, QStringLiteral("dd.MM.yyyy"));
+    return d.isValid() ? d : QDate::fromString(s, Qt::ISODate);
+}
+
+QTime Value::asTime() const
+{
+    if (isNull())
+        return QTime();
+    if (m_v.typeId() == QMetaType::QDateTime)
+        return m_v.toDateTime().time();
+    if (m_v.typeId() == QMetaType::QTime)
+        return m_v.toTime();
+    return QTime::fromString(m_v.toString(), QStringLiteral("HH:mm:ss"));
+}
+
+QDateTime Value::asDateTime() const
+{
+    if (isNull())
+        return QDateTime();
+    if (m_v.typeId() == QMetaType::QDate)
+        return m_v.toDate().startOfDay();
+    return m_v.toDateTime();
+}
+
+QByteArray Value::asBytes() const
+{
+    if (isNull())
+        return QByteArray();
+    if (m_v.typeId() == QMetaType::QString)
+        return m_v.toString().toUtf8();
+    return m_v.toByteArray();
+}
+
+bool Value::asBool() const
+{
+    if (isNull())
+        return false;
+    if (m_v.typeId() == QMetaType::Bool)
+        return m_v.toBool();
+    return asString().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || asInt64() != 0;
+}
+
+} // namespace db

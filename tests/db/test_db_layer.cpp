@@ -1,0 +1,333 @@
+#include "ScratchDatabase.h"
+#include "core/Decimal.h"
+#include "db/Dataset.h"
+#include "db/Error.h"
+#include "db/Query.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using core::Decimal;
+
+namespace {
+
+const QString ItemSelect = QStringLiteral("select * from item");
+const QStringList ItemColumns{"NAME", "CODE", "QTY",   "PRICE", "AMOUNT",
+                              "DAY_", "AT_",  "STAMP", "NOTE",  "\"MINIMUM\""};
+
+std::unique_ptr<db::Dataset> itemDataset(db::Transaction& tr)
+{
+    auto ds = std::make_unique<db::Dataset>(tr);
+    ds->setTable(QStringLiteral("ITEM"), ItemColumns, ItemSelect, QStringLiteral("GEN_ITEM_ID"));
+    return ds;
+}
+
+qint64 countItems(db::Connection& c)
+{
+    db::Transaction tr(c);
+    return db::queryValue(tr, QStringLiteral("select count(*) from item")).toLongLong();
+}
+
+} // namespace
+
+class TestDbLayer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void queryReadsTypedValuesWithNullRules()
+    {
+        ScratchDatabase s;
+        s.exec(QStringLiteral(
+            "insert into item (id, name, code, qty, price, day_, at_, stamp, note) values "
+            "(1, 'Çay Şekeri İnce ğüö', 'AB', 3, 2.5, '13.12.2026', '10:20:30', "
+            "'13.12.2026 10:20:30', 'uzun açıklama')"));
+        s.exec(QStringLiteral("insert into item (id) values (2)"));
+        db::Transaction tr(s.connection());
+        db::Query q(tr, QStringLiteral("select * from item where id = :ID"));
+        q.setParam(QStringLiteral("id"), 1);
+        q.execute();
+        QCOMPARE(q.rowsFetched(), 1);
+        QCOMPARE(q.field("NAME").asString(), QStringLiteral("Çay Şekeri İnce ğüö"));
+        QCOMPARE(q.field("CODE").asString(), QStringLiteral("AB")); // fixed length, blanks dropped
+        QCOMPARE(q.field("QTY").asDecimal(), Decimal(3, 0));
+        QCOMPARE(q.field("AMOUNT").asDecimal(), Decimal(75, 1)); // derived by the trigger
+        QCOMPARE(q.field("AMOUNT").asDouble(), 7.5);
+        QCOMPARE(q.field("DAY_").asDate(), QDate(2026, 12, 13));
+        QCOMPARE(q.field("AT_").asTime(), QTime(10, 20, 30));
+        QCOMPARE(q.field("STAMP").asDateTime(), QDateTime(QDate(2026, 12, 13), QTime(10, 20, 30)));
+        QCOMPARE(q.field("NOTE").asString(), QStringLiteral("uzun açıklama"));
+
+        q.setParam(QStringLiteral("ID"), 2);
+        q.execute();
+        QVERIFY(q.field("NAME").isNull());
+        QCOMPARE(q.field("NAME").asString(), QString());
+        QCOMPARE(q.field("QTY").asInt(), 0);
+        QCOMPARE(q.field("PRICE").asDouble(), 0.0);
+
+        q.setParam(QStringLiteral("ID"), 99);
+        q.execute();
+        QCOMPARE(q.rowsFetched(), 0);
+        QVERIFY(q.eof());
+    }
+
+    void moneyStaysExact()
+    {
+        // Ten lines of 0.1 must sum to exactly 1, and 3 x 2.5 must be 7.5.
+        ScratchDatabase s;
+        for (int i = 1; i <= 10; ++i)
+            s.exec(QStringLiteral("insert into item (id, qty, price) values (%1, 1, 0.1)").arg(i));
+        db::Transaction tr(s.connection());
+        const QVariant sum = db::queryValue(tr, QStringLiteral("select sum(amount) from item"));
+        QCOMPARE(sum.value<Decimal>(), Decimal(1, 0));
+        db::Query q(tr, QStringLiteral("update item set price = :P where id = 1"));
+        q.setParam("P", QVariant::fromValue(Decimal(12345678123456LL, 6)));
+        q.execute();
+        QCOMPARE(q.rowsAffected(), 1);
+        QCOMPARE(db::queryValue(tr, QStringLiteral("select price from item where id = 1"))
+                     .value<Decimal>(),
+                 Decimal(12345678123456LL, 6));
+    }
+
+    void errorsCarryMessageCodeAndStatement()
+    {
+        ScratchDatabase s;
+        db::Transaction tr(s.connection());
+        try {
+            db::execSql(tr, QStringLiteral("select nosuchcolumn from item"));
+            QFAIL("no error");
+        } catch (const db::Error& e) {
+            QVERIFY(e.message().contains(QLatin1String("NOSUCHCOLUMN")));
+            QVERIFY(e.gdsCode() != 0);
+            QCOMPARE(e.sqlCode(), -206);
+            QCOMPARE(e.statement(), QStringLiteral("select nosuchcolumn from item"));
+        }
+        s.exec(QStringLiteral("insert into item (id) values (1)"));
+        try {
+            db::execSql(tr, QStringLiteral("insert into item (id) values (1)"));
+            QFAIL("no error");
+        } catch (const db::Error& e) {
+            QCOMPARE(e.gdsCode(), 335544665L); // unique key violation
+        }
+        // A value too long for its column is refused, not cut.
+        try {
+            db::execSql(tr, QStringLiteral("update item set code = :C"),
+                        {{"C", QStringLiteral("123456789")}});
+            QFAIL("no error");
+        } catch (const db::Error&) {
+        }
+    }
+
+    void commitRetainingShowsRowsAndKeepsDatasetsOpen()
+    {
+        ScratchDatabase s;
+        for (int i = 1; i <= 5; ++i)
+            s.exec(QStringLiteral("insert into item (id, name) values (%1, 'n%1')").arg(i));
+        db::Transaction edit(s.connection());
+        db::Transaction list(s.connection());
+        auto ds = itemDataset(edit);
+        ds->open();
+        ds->moveTo(3);
+        QCOMPARE(ds->field("ID").asInt(), 4);
+
+        ds->append();
+        const int newId = ds->field("ID").asInt();
+        ds->field("NAME").setValue(QStringLiteral("yeni"));
+        ds->post();
+        db::Query count(list, QStringLiteral("select count(*) from item"));
+        count.execute();
+        QCOMPARE(count.field(0).asInt(), 5); // not yet visible to the other transaction
+
+        edit.commitRetaining();
+        count.execute();
+        QCOMPARE(count.field(0).asInt(), 6);
+        QVERIFY(ds->isActive());
+        QCOMPARE(ds->field("ID").asInt(), newId);
+        ds->first();
+        QCOMPARE(ds->field("ID").asInt(), 1);
+
+        // Rollback-retaining undoes uncommitted work and keeps the dataset.
+        ds->edit();
+        ds->field("NAME").setValue(QStringLiteral("geri alınacak"));
+        ds->post();
+        ds->remove();
+        edit.rollbackRetaining();
+        QVERIFY(ds->isActive());
+        ds->fullRefresh();
+        QCOMPARE(ds->recordCount() >= 1, true);
+        QVERIFY(ds->locate("ID", 1));
+        QCOMPARE(ds->field("NAME").asString(), QStringLiteral("n1"));
+        QCOMPARE(countItems(s.connection()), 6);
+    }
+
+    void generatorValueIsDrawnWhenRowStarts()
+    {
+        ScratchDatabase s;
+        db::Transaction tr(s.connection());
+        auto ds = itemDataset(tr);
+        ds->open();
+        ds->append();
+        const qint64 first = ds->field("ID").asInt64();
+        QVERIFY(first > 0);
+        ds->cancel();
+        QCOMPARE(ds->recordCount(), 0);
+        ds->append();
+        QCOMPARE(ds->field("ID").asInt64(), first + 1); // the cancelled row used its number
+        ds->cancel();
+    }
+
+    void postRereadsDerivedValues()
+    {
+        ScratchDatabase s;
+        db::Transaction tr(s.connection());
+        auto ds = itemDataset(tr);
+        QSignalSpy posted(ds.get(), &db::Dataset::afterPost);
+        ds->open();
+        ds->append();
+        ds->field("QTY").setValue(3);
+        ds->field("PRICE").setValue(2.5);
+        ds->field("AMOUNT").setValue(999); // derived: the database overrides it
+        ds->field("MINIMUM").setValue(2);
+        ds->post();
+        QCOMPARE(posted.count(), 1);
+        QCOMPARE(ds->field("AMOUNT").asDecimal(), Decimal(75, 1));
+        ds->field("QTY").setValue(4); // starts an edit by itself
+        QCOMPARE(ds->state(), db::Dataset::State::Edit);
+        ds->post();
+        QCOMPARE(ds->field("AMOUNT").asDecimal(), Decimal(10, 0));
+        QCOMPARE(ds->field("MINIMUM").asInt(), 2);
+    }
+
+    void editOnEmptyDatasetStartsNewRow()
+    {
+        ScratchDatabase s;
+        db::Transaction tr(s.connection());
+        auto ds = itemDataset(tr);
+        ds->open();
+        QVERIFY(ds->isEmpty());
+        ds->edit();
+        QCOMPARE(ds->state(), db::Dataset::State::Insert);
+        QVERIFY(ds->field("ID").asInt() > 0);
+        ds->post();
+        tr.commitRetaining();
+        QCOMPARE(countItems(s.connection()), 1);
+    }
+
+    void locateIsExactAndCaseSensitive()
+    {
+        ScratchDatabase s;
+        s.exec(QStringLiteral("insert into item (id, name) values (1, 'Elma')"));
+        s.exec(QStringLiteral("insert into item (id, name) values (2, 'elma')"));
+        s.exec(QStringLiteral("insert into item (id, name) values (3, 'Elma ')"));
+        db::Transaction tr(s.connection());
+        auto ds = itemDataset(tr);
+        ds->setSelectSql(QStringLiteral("select * from item order by id"));
+        ds->open();
+        QVERIFY(ds->locate("NAME", QStringLiteral("elma")));
+        QCOMPARE(ds->field("ID").asInt(), 2);
+        QVERIFY(ds->locate("NAME", QStringLiteral("Elma ")));
+        QCOMPARE(ds->field("ID").asInt(), 3);
+        QVERIFY(!ds->locate("NAME", QStringLiteral("ELMA")));
+        QCOMPARE(ds->field("ID").asInt(), 3); // stays put
+        QVERIFY(ds->locate("ID", 1));
+    }
+
+    void rowsAreFetchedOnDemand()
+    {
+        ScratchDatabase s;
+        s.exec(QStringLiteral(
+            "execute block as declare i int = 0; begin while (i < 5000) do begin "
+            "i = i + 1; insert into item (id, name) values (:i, 'ürün ' || :i); end end"));
+        db::Transaction tr(s.connection());
+        db::Dataset ds(tr);
+        ds.setSelectSql(QStringLiteral("select * from item order by id"));
+        QSignalSpy fetched(&ds, &db::Dataset::rowsFetched);
+        ds.open();
+        QCOMPARE(ds.recordCount(), 1);
+        QVERIFY(!ds.allFetched());
+        ds.moveTo(999);
+        QCOMPARE(ds.field("ID").asInt(), 1000);
+        QVERIFY(ds.recordCount() < 5000);
+        ds.fetchAll();
+        QCOMPARE(ds.recordCount(), 5000);
+        QVERIFY(fetched.count() >= 2);
+    }
+
+    void removeAndRefreshKeepPosition()
+    {
+        ScratchDatabase s;
+        for (int i = 1; i <= 4; ++i)
+            s.exec(QStringLiteral("insert into item (id) values (%1)").arg(i));
+        db::Transaction tr(s.connection());
+        auto ds = itemDataset(tr);
+        ds->setSelectSql(QStringLiteral("select * from item order by id"));
+        QSignalSpy deleted(ds.get(), &db::Dataset::afterDelete);
+        ds->open();
+        ds->moveTo(1);
+        ds->remove();
+        QCOMPARE(deleted.count(), 1);
+        QCOMPARE(ds->recordCount(), 3);
+        QCOMPARE(ds->field("ID").asInt(), 3);
+        tr.commitRetaining();
+
+        // Another transaction adds a row before the current one; the full
+        // refresh comes back to the same key.
+        s.exec(QStringLiteral("insert into item (id) values (0)"));
+        ds->fullRefresh();
+        QCOMPARE(ds->field("ID").asInt(), 3);
+        QCOMPARE(ds->currentIndex(), 2);
+    }
+
+    void readOnlySwitchRefusesChanges()
+    {
+        ScratchDatabase s;
+        s.exec(QStringLiteral("insert into item (id) values (1)"));
+        db::Transaction tr(s.connection());
+        auto ds = itemDataset(tr);
+        ds->setReadOnly(true);
+        ds->open();
+        QVERIFY_THROWS_EXCEPTION(db::Error, ds->edit());
+        QVERIFY_THROWS_EXCEPTION(db::Error, ds->append());
+        QVERIFY_THROWS_EXCEPTION(db::Error, ds->remove());
+        ds->setReadOnly(false);
+        ds->edit();
+        ds->cancel();
+    }
+
+    void closingConnectionCommitsAndClosesDatasets()
+    {
+        ScratchDatabase s;
+        db::Transaction tr(s.connection());
+        auto ds = itemDataset(tr);
+        ds->open();
+        ds->append();
+        ds->post();
+        s.connection().close();
+        QVERIFY(!ds->isActive());
+        QVERIFY(!tr.isActive());
+        s.connection().open();
+        QCOMPARE(countItems(s.connection()), 1);
+    }
+
+    void replacedSelectWithParameters()
+    {
+        ScratchDatabase s;
+        s.exec(QStringLiteral("insert into item (id, name) values (1, 'a')"));
+        s.exec(QStringLiteral("insert into item (id, name) values (2, 'b')"));
+        db::Transaction tr(s.connection());
+        auto ds = itemDataset(tr);
+        ds->open();
+        QCOMPARE((ds->fetchAll(), ds->recordCount()), 2);
+        ds->close();
+        ds->setSelectSql(QStringLiteral("select * from item where name = :N"));
+        ds->setParam(QStringLiteral("N"), QStringLiteral("b"));
+        ds->open();
+        QCOMPARE(ds->field("ID").asInt(), 2);
+        // The modifying statements are still the table's.
+        ds->field("NAME").setValue(QStringLiteral("c"));
+        ds->post();
+        QCOMPARE(ds->field("NAME").asString(), QStringLiteral("c"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDbLayer)
+#include "test_db_layer.moc"
