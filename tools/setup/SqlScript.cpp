@@ -7,18 +7,13 @@ namespace setup {
 
 namespace {
 
-bool isBlank(QChar c)
-{
-    return c.isSpace();
-}
-
 // Skips blanks and comments from position i; returns the first position of
 // real text (or text.size()).
 qsizetype skipBlanksAndComments(const QString& text, qsizetype i)
 {
     const qsizetype n = text.size();
     while (i < n) {
-        if (isBlank(text[i])) {
+        if (text[i].isSpace()) {
             ++i;
         } else if (text[i] == u'-' && i + 1 < n && text[i + 1] == u'-') {
             while (i < n && text[i] != u'\n')
@@ -96,8 +91,9 @@ QList<SqlScript::Statement> SqlScript::split(const QString& script)
                                              .toStdString());
             i = end + 2;
         } else if (QStringView(script).mid(i).startsWith(terminator)) {
+            const qsizetype length = terminator.size(); // finish() may change it
             finish(i);
-            i += terminator.size();
+            i += length;
             start = i;
         } else {
             ++i;
