@@ -137,6 +137,7 @@ void Dataset::startCursor()
         s.setParam(it.key(), it.value());
     s.open(*m_tr);
     m_columns = s.columns();
+    m_layout = s.outputSlots();
     m_allFetched = false;
 }
 
@@ -206,18 +207,18 @@ int Dataset::fetchMore(int n)
     int insertAt = first;
     if (m_state == State::Insert && m_editRow == first - 1)
         insertAt = m_editRow;
-    std::vector<QVariant> row;
     while (got < n) {
         if (!m_select->fetch()) {
             m_allFetched = true;
             m_select->closeCursor();
             break;
         }
-        m_select->readRow(row);
+        Row row;
+        m_select->packRow(row.packed);
         if (insertAt == recordCount())
-            m_rows.push_back(row);
+            m_rows.push_back(std::move(row));
         else
-            m_rows.insert(m_rows.begin() + insertAt + got, row);
+            m_rows.insert(m_rows.begin() + insertAt + got, std::move(row));
         ++got;
     }
     if (insertAt != first && got > 0) {
@@ -269,8 +270,19 @@ QVariant Dataset::valueAt(int row, int column) const
         return m_buffer[static_cast<size_t>(column)];
     if (row < 0 || row >= recordCount())
         return QVariant();
-    const auto& r = m_rows[static_cast<size_t>(row)];
-    return static_cast<size_t>(column) < r.size() ? r[static_cast<size_t>(column)] : QVariant();
+    const Row& r = m_rows[static_cast<size_t>(row)];
+    if (!r.values.empty())
+        return static_cast<size_t>(column) < r.values.size() ? r.values[static_cast<size_t>(column)]
+                                                             : QVariant();
+    return Statement::unpackValue(m_layout, r.packed, column);
+}
+
+std::vector<QVariant> Dataset::materialize(int row) const
+{
+    std::vector<QVariant> out(m_columns.size());
+    for (size_t c = 0; c < out.size(); ++c)
+        out[c] = valueAt(row, static_cast<int>(c));
+    return out;
 }
 
 void Dataset::setValue(int column, const QVariant& v)
@@ -407,7 +419,7 @@ void Dataset::beginNewRow(int at)
         at = 0;
     if (at > recordCount())
         at = recordCount();
-    m_rows.insert(m_rows.begin() + at, row);
+    m_rows.insert(m_rows.begin() + at, Row{{}, row});
     m_buffer = row;
     m_original.assign(m_columns.size(), QVariant());
     m_bufferChanged = false;
@@ -448,7 +460,7 @@ void Dataset::edit()
         append();
         return;
     }
-    m_buffer = m_rows[static_cast<size_t>(m_current)];
+    m_buffer = materialize(m_current);
     m_original = m_buffer;
     m_bufferChanged = false;
     m_editRow = m_current;
@@ -488,19 +500,21 @@ bool Dataset::rereadRow(int row, const QVariant& key)
     r.open(*m_tr);
     bool found = false;
     if (r.fetch()) {
-        std::vector<QVariant> values;
-        r.readRow(values);
-        // The refresh statement may name its columns differently from the
-        // select; match them by name and keep what it does not return.
-        auto& target = m_rows[static_cast<size_t>(row)];
-        const auto& cols = r.columns();
-        if (cols.size() == m_columns.size()) {
-            target = std::move(values);
+        Row& target = m_rows[static_cast<size_t>(row)];
+        if (m_select && r.sameOutputLayout(*m_select)) {
+            target.values.clear();
+            target.packed.clear();
+            r.packRow(target.packed);
         } else {
+            // The refresh statement names other columns than the select:
+            // match them by name and keep what it does not return.
+            if (target.values.empty())
+                target.values = materialize(row);
+            const auto& cols = r.columns();
             for (size_t i = 0; i < cols.size(); ++i) {
                 const int c = fieldIndex(cols[i].name);
                 if (c >= 0)
-                    target[static_cast<size_t>(c)] = values[i];
+                    target.values[static_cast<size_t>(c)] = r.value(static_cast<int>(i));
             }
         }
         found = true;
@@ -526,7 +540,7 @@ void Dataset::post()
     s.execute(*m_tr);
 
     const int row = m_editRow;
-    m_rows[static_cast<size_t>(row)] = m_buffer;
+    m_rows[static_cast<size_t>(row)] = Row{{}, m_buffer};
     const int k = fieldIndex(m_keyField);
     const QVariant key = k >= 0 ? m_buffer[static_cast<size_t>(k)] : QVariant();
     m_buffer.clear();
@@ -580,7 +594,7 @@ void Dataset::remove()
         throw Error(QStringLiteral("Bu liste için kayıt silme cümlesi tanımlı değil."), 0, 0,
                     m_selectSql);
     Statement& s = *cachedStatement(m_delete, m_deleteSql);
-    const auto& row = m_rows[static_cast<size_t>(m_current)];
+    const std::vector<QVariant> row = materialize(m_current);
     bindModifyParams(s, row, row);
     s.execute(*m_tr);
     const int at = m_current;
@@ -640,7 +654,7 @@ void Dataset::fullRefresh()
         for (int row = 0;; ++row) {
             if (row >= recordCount() && (m_allFetched || fetchMore(FetchBlock) == 0))
                 break;
-            if (sameValue(m_rows[static_cast<size_t>(row)][static_cast<size_t>(k)], key)) {
+            if (sameValue(valueAt(row, k), key)) {
                 found = row;
                 break;
             }

@@ -2,6 +2,7 @@
 
 #include "Column.h"
 #include "Field.h"
+#include "FieldSlot.h"
 #include "Transaction.h"
 #include "Value.h"
 
@@ -11,6 +12,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace db {
@@ -180,9 +182,19 @@ private:
 
     State m_state = State::Inactive;
     std::unique_ptr<Statement> m_select;
+    std::vector<FieldSlot> m_layout; // of the select's output
     std::unique_ptr<Statement> m_insert, m_update, m_delete, m_refresh, m_generatorStmt;
     std::vector<Column> m_columns;
-    std::vector<std::vector<QVariant>> m_rows;
+    // A held row: as fetched, in the select statement's compact form
+    // (decoded when a value is read), or as values once the program has
+    // written it.
+    struct Row
+    {
+        std::string packed;
+        std::vector<QVariant> values;
+    };
+    std::vector<Row> m_rows;
+    std::vector<QVariant> materialize(int row) const;
     bool m_allFetched = true;
     int m_current = -1;
     bool m_eof = true;

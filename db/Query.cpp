@@ -90,7 +90,7 @@ void Query::execute()
     ensurePrepared();
     m_rowsFetched = 0;
     m_rowsAffected = 0;
-    m_row.clear();
+    m_hasRow = false;
     if (m_stmt->hasCursor()) {
         m_stmt->open(*m_tr);
         m_open = true;
@@ -100,7 +100,7 @@ void Query::execute()
         m_stmt->execute(*m_tr);
         m_rowsAffected = m_stmt->affectedRows();
         if (m_stmt->hasOutput()) {
-            m_stmt->readRow(m_row);
+            m_hasRow = true;
             m_rowsFetched = 1;
             m_eof = false;
         } else {
@@ -111,12 +111,13 @@ void Query::execute()
 
 void Query::fetchRow()
 {
+    // Values are decoded from the statement's output message only when read.
     if (m_stmt->fetch()) {
-        m_stmt->readRow(m_row);
+        m_hasRow = true;
         ++m_rowsFetched;
     } else {
         m_eof = true;
-        m_row.clear();
+        m_hasRow = false;
         m_stmt->closeCursor();
     }
 }
@@ -133,6 +134,7 @@ bool Query::next()
 
 void Query::close()
 {
+    m_hasRow = false;
     if (m_stmt)
         m_stmt->closeCursor();
     m_open = false;
@@ -167,9 +169,9 @@ Value Query::field(const QString& name) const
 
 Value Query::field(int index) const
 {
-    if (index < 0 || static_cast<size_t>(index) >= m_row.size())
+    if (!m_hasRow || !m_stmt || index < 0 || static_cast<size_t>(index) >= m_stmt->columns().size())
         return Value();
-    return Value(m_row[static_cast<size_t>(index)]);
+    return Value(m_stmt->value(index));
 }
 
 QVariant queryValue(Transaction& tr, const QString& sql, const QVariantMap& params)

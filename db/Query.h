@@ -68,7 +68,7 @@ private:
     QString m_sql;
     std::unique_ptr<Statement> m_stmt;
     QVariantMap m_pending; // parameters by upper-case name
-    std::vector<QVariant> m_row;
+    bool m_hasRow = false;
     bool m_open = false;
     bool m_eof = true;
     int m_rowsFetched = 0;

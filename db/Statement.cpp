@@ -527,28 +527,18 @@ int Statement::columnIndex(const QString& name) const
     return -1;
 }
 
-QVariant Statement::value(int column) const
+namespace {
+
+// Decodes one value of a slot from its bytes (for text: the characters
+// only; for blobs: their content).
+QVariant decodeValue(const Statement::Slot& s, const unsigned char* p, unsigned len)
 {
-    const Slot& s = m_outSlots[static_cast<size_t>(column)];
-    const unsigned char* p = m_outBuf.data() + s.offset;
-    if (load<short>(m_outBuf.data() + s.nullOffset) != 0)
-        return QVariant();
     switch (s.type) {
-    case SQL_VARYING: {
-        const unsigned short len = load<unsigned short>(p);
-        if (s.charset == CharsetOctets)
-            return QByteArray(reinterpret_cast<const char*>(p + 2), len);
-        return QString::fromUtf8(reinterpret_cast<const char*>(p + 2), len);
-    }
-    case SQL_TEXT: {
-        // Fixed-length text arrives blank-padded: drop the padding.
-        unsigned len = s.length;
+    case SQL_VARYING:
+    case SQL_TEXT:
         if (s.charset == CharsetOctets)
             return QByteArray(reinterpret_cast<const char*>(p), len);
-        while (len > 0 && p[len - 1] == ' ')
-            --len;
         return QString::fromUtf8(reinterpret_cast<const char*>(p), static_cast<qsizetype>(len));
-    }
     case SQL_SHORT:
     case SQL_LONG:
     case SQL_INT64: {
@@ -575,9 +565,157 @@ QVariant Statement::value(int column) const
     case SQL_BOOLEAN:
         return QVariant(load<FB_BOOLEAN>(p) != FB_FALSE);
     case SQL_BLOB:
-        return readBlob(p, s.subType == 1);
+        if (s.subType == 1)
+            return QString::fromUtf8(reinterpret_cast<const char*>(p), static_cast<qsizetype>(len));
+        return QByteArray(reinterpret_cast<const char*>(p), static_cast<qsizetype>(len));
     default:
         return QVariant();
+    }
+}
+
+// Bytes a fixed-size value takes; 0 for the variable ones.
+unsigned fixedSize(const Statement::Slot& s)
+{
+    switch (s.type) {
+    case SQL_SHORT:
+        return 2;
+    case SQL_LONG:
+    case SQL_FLOAT:
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME:
+        return 4;
+    case SQL_INT64:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+    case SQL_TIMESTAMP:
+        return 8;
+    case SQL_BOOLEAN:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+bool Statement::sameOutputLayout(const Statement& other) const
+{
+    if (m_outSlots.size() != other.m_outSlots.size())
+        return false;
+    for (size_t i = 0; i < m_outSlots.size(); ++i) {
+        const Slot& a = m_outSlots[i];
+        const Slot& b = other.m_outSlots[i];
+        if (a.type != b.type || a.scale != b.scale || a.charset != b.charset ||
+            a.subType != b.subType || m_columns[i].name != other.m_columns[i].name)
+            return false;
+    }
+    return true;
+}
+
+void Statement::packRow(std::string& out) const
+{
+    // Per column: one flag byte (0 null, 1 value); then the value: fixed
+    // types as they are, text and blobs as a length and their bytes.
+    const unsigned char* buf = m_outBuf.data();
+    for (const Slot& s : m_outSlots) {
+        if (load<short>(buf + s.nullOffset) != 0) {
+            out.push_back('\0');
+            continue;
+        }
+        out.push_back('\1');
+        const unsigned char* p = buf + s.offset;
+        switch (s.type) {
+        case SQL_VARYING: {
+            const unsigned short len = load<unsigned short>(p);
+            out.append(reinterpret_cast<const char*>(p), 2u + len);
+            break;
+        }
+        case SQL_TEXT: {
+            unsigned len = s.length;
+            if (s.charset != CharsetOctets) {
+                while (len > 0 && p[len - 1] == ' ')
+                    --len;
+            }
+            const unsigned short l16 = static_cast<unsigned short>(len);
+            out.append(reinterpret_cast<const char*>(&l16), 2);
+            out.append(reinterpret_cast<const char*>(p), len);
+            break;
+        }
+        case SQL_BLOB: {
+            const QByteArray bytes = readBlobBytes(p);
+            const std::uint32_t len = static_cast<std::uint32_t>(bytes.size());
+            out.append(reinterpret_cast<const char*>(&len), 4);
+            out.append(bytes.constData(), len);
+            break;
+        }
+        default: {
+            const unsigned n = fixedSize(s);
+            out.append(reinterpret_cast<const char*>(p), n);
+            break;
+        }
+        }
+    }
+}
+
+QVariant Statement::unpackValue(const std::vector<Slot>& layout, const std::string& packed,
+                                int column)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(packed.data());
+    const unsigned char* end = p + packed.size();
+    for (int i = 0; i <= column && p < end; ++i) {
+        const Slot& s = layout[static_cast<size_t>(i)];
+        const bool present = *p++ != 0;
+        if (!present) {
+            if (i == column)
+                return QVariant();
+            continue;
+        }
+        unsigned len;
+        const unsigned char* data;
+        if (s.type == SQL_VARYING || s.type == SQL_TEXT) {
+            len = load<unsigned short>(p);
+            data = p + 2;
+            p = data + len;
+        } else if (s.type == SQL_BLOB) {
+            len = load<std::uint32_t>(p);
+            data = p + 4;
+            p = data + len;
+        } else {
+            len = fixedSize(s);
+            data = p;
+            p += len;
+        }
+        if (i == column)
+            return decodeValue(s, data, len);
+    }
+    return QVariant();
+}
+
+QVariant Statement::value(int column) const
+{
+    const Slot& s = m_outSlots[static_cast<size_t>(column)];
+    const unsigned char* p = m_outBuf.data() + s.offset;
+    if (load<short>(m_outBuf.data() + s.nullOffset) != 0)
+        return QVariant();
+    switch (s.type) {
+    case SQL_VARYING:
+        return decodeValue(s, p + 2, load<unsigned short>(p));
+    case SQL_TEXT: {
+        // Fixed-length text arrives blank-padded: drop the padding.
+        unsigned len = s.length;
+        if (s.charset != CharsetOctets) {
+            while (len > 0 && p[len - 1] == ' ')
+                --len;
+        }
+        return decodeValue(s, p, len);
+    }
+    case SQL_BLOB: {
+        const QByteArray bytes = readBlobBytes(p);
+        return decodeValue(s, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                           static_cast<unsigned>(bytes.size()));
+    }
+    default:
+        return decodeValue(s, p, fixedSize(s));
     }
 }
 
@@ -589,7 +727,7 @@ void Statement::readRow(std::vector<QVariant>& row) const
         row[static_cast<size_t>(i)] = value(i);
 }
 
-QVariant Statement::readBlob(const unsigned char* idPtr, bool text) const
+QByteArray Statement::readBlobBytes(const unsigned char* idPtr) const
 {
     ISC_QUAD id = load<ISC_QUAD>(idPtr);
     fb::Status st;
@@ -611,8 +749,6 @@ QVariant Statement::readBlob(const unsigned char* idPtr, bool text) const
     blob->close(&st);
     if (st.failed())
         blob->release();
-    if (text)
-        return QString::fromUtf8(bytes);
     return bytes;
 }
 

@@ -4,10 +4,12 @@
 // Query and Dataset build on it.
 
 #include "Column.h"
+#include "FieldSlot.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <string>
 #include <vector>
 
 namespace Firebird {
@@ -55,20 +57,21 @@ public:
     QVariant value(int column) const;
     void readRow(std::vector<QVariant>& row) const;
 
+    using Slot = FieldSlot;
+    const std::vector<Slot>& outputSlots() const { return m_outSlots; }
+    bool sameOutputLayout(const Statement& other) const;
+
+    // The current output row in a compact form that keeps only the bytes in
+    // use (text without its unused room, blobs read in full), appended to
+    // out. A dataset holds its rows so and decodes a value when asked.
+    void packRow(std::string& out) const;
+    static QVariant unpackValue(const std::vector<Slot>& layout, const std::string& packed,
+                                int column);
+
 private:
-    struct Slot
-    {
-        unsigned type = 0; // SQL_xxx without the nullable bit
-        int subType = 0;
-        int scale = 0;
-        unsigned length = 0;
-        unsigned charset = 0;
-        unsigned offset = 0;
-        unsigned nullOffset = 0;
-    };
     void describe(Firebird::IMessageMetadata* meta, std::vector<Slot>& out) const;
     void writeParam(const Slot& s, const QVariant& v);
-    QVariant readBlob(const unsigned char* idPtr, bool text) const;
+    QByteArray readBlobBytes(const unsigned char* idPtr) const;
 
     QString m_sql;
     QString m_translated;

@@ -1,0 +1,350 @@
+// Our data layer beside the raw Firebird OO API, doing the same statements
+// on the same large shop, one after the other in one run. Prints each
+// figure pair and their ratio.
+
+#include "bench/support/BenchShop.h"
+#include "bench/support/Stopwatch.h"
+#include "db/Connection.h"
+#include "db/Dataset.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <cstdio>
+#include <cstring>
+#include <firebird/Interface.h>
+#include <functional>
+#include <ibase.h>
+
+using namespace Firebird;
+
+namespace {
+
+constexpr int Lookups = 3000;
+constexpr int Opens = 200;
+constexpr int ReadRows = 100000;
+constexpr int Appends = 300;
+constexpr int Rounds = 3;
+
+const char* const LookupSql = "SELECT * FROM STOK WHERE BARKOD=?";
+const char* const ListSql = "select * from stok";
+
+// The raw side: the OO API with nothing of ours in between.
+struct Raw
+{
+    IMaster* master = fb_get_master_interface();
+    ThrowStatusWrapper status{master->getStatus()};
+    IAttachment* att = nullptr;
+    ITransaction* tra = nullptr;
+
+    explicit Raw(const QString& path)
+    {
+        IXpbBuilder* dpb =
+            master->getUtilInterface()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&status, isc_dpb_user_name, "SYSDBA");
+        dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
+        dpb->insertInt(&status, isc_dpb_sql_dialect, 3);
+        att = master->getDispatcher()->attachDatabase(&status, path.toUtf8().constData(),
+                                                      dpb->getBufferLength(&status),
+                                                      dpb->getBuffer(&status));
+        dpb->dispose();
+        const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                                     isc_tpb_rec_version, isc_tpb_nowait};
+        tra = att->startTransaction(&status, sizeof tpb, tpb);
+    }
+    ~Raw()
+    {
+        tra->commit(&status);
+        att->detach(&status);
+        status.dispose();
+    }
+    IStatement* prepare(const char* sql)
+    {
+        return att->prepare(&status, tra, 0, sql, 3, IStatement::PREPARE_PREFETCH_METADATA);
+    }
+};
+
+struct OutField
+{
+    unsigned offset, nullOffset, type, length;
+    int scale;
+};
+
+std::vector<OutField> describe(ThrowStatusWrapper& st, IMessageMetadata* m)
+{
+    std::vector<OutField> f(m->getCount(&st));
+    for (unsigned i = 0; i < f.size(); ++i)
+        f[i] = {m->getOffset(&st, i), m->getNullOffset(&st, i), m->getType(&st, i) & ~1u,
+                m->getLength(&st, i), m->getScale(&st, i)};
+    return f;
+}
+
+// Reads what a caller reads from a product row: key, name, price.
+struct ProductRow
+{
+    qint64 id = 0;
+    QString name;
+    qint64 priceUnits = 0;
+};
+
+void readRaw(const std::vector<OutField>& f, const unsigned char* buf, ProductRow& r)
+{
+    int32_t id;
+    std::memcpy(&id, buf + f[0].offset, 4);
+    r.id = id;
+    unsigned short len;
+    std::memcpy(&len, buf + f[1].offset, 2);
+    r.name = QString::fromUtf8(reinterpret_cast<const char*>(buf + f[1].offset + 2), len);
+    std::memcpy(&r.priceUnits, buf + f[5].offset, 8);
+}
+
+double timeIt(const std::function<void()>& fn)
+{
+    QElapsedTimer t;
+    t.start();
+    fn();
+    return static_cast<double>(t.nsecsElapsed()) / 1000.0;
+}
+
+void report(const char* name, const char* unit, double ours, double raw, double per)
+{
+    std::printf("%-28s ours %10.1f %s   raw %10.1f %s\n", name, ours / per, unit, raw / per, unit);
+    bench::printRatio(QString::fromLatin1(name), ours, raw);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString path = bench::largeShopDatabase();
+    std::printf("shop: %s (%d products, %d movements)\n", qPrintable(path),
+                bench::LargeShopProducts, bench::LargeShopMovements);
+
+    db::Connection conn;
+    conn.setDatabaseName(path);
+    conn.open();
+    db::Transaction tr(conn);
+    Raw raw(path);
+
+    QList<QString> codes;
+    for (int i = 0; i < Lookups; ++i)
+        codes << bench::largeShopBarcode(
+            QRandomGenerator::global()->bounded(1, bench::LargeShopProducts + 1));
+
+    // 1. Barcode lookup.
+    double oursLookup = 1e300, rawLookup = 1e300;
+    {
+        db::Query q(tr);
+        IStatement* stmt = raw.prepare(LookupSql);
+        IMessageMetadata* in = stmt->getInputMetadata(&raw.status);
+        IMessageMetadata* out = stmt->getOutputMetadata(&raw.status);
+        std::vector<unsigned char> inBuf(in->getMessageLength(&raw.status));
+        std::vector<unsigned char> outBuf(out->getMessageLength(&raw.status));
+        const unsigned pOff = in->getOffset(&raw.status, 0),
+                       pNull = in->getNullOffset(&raw.status, 0);
+        const auto fields = describe(raw.status, out);
+        for (int round = 0; round < Rounds; ++round) {
+            oursLookup = std::min(
+                oursLookup, timeIt([&] {
+                    ProductRow r;
+                    for (const QString& code : codes) {
+                        q.close();
+                        q.setSql(
+                            QString::fromLatin1(LookupSql).replace(u'?', QLatin1String(":P1")));
+                        q.setParam(QStringLiteral("P1"), code);
+                        q.execute();
+                        r.id = q.field(QStringLiteral("ID")).asInt64();
+                        r.name = q.field(QStringLiteral("STOK_ADI")).asString();
+                        r.priceUnits = q.field(QStringLiteral("SATIS_FIYAT")).asDecimal().units();
+                    }
+                }));
+            rawLookup = std::min(
+                rawLookup, timeIt([&] {
+                    ProductRow r;
+                    for (const QString& code : codes) {
+                        const QByteArray b = code.toUtf8();
+                        const unsigned short len = static_cast<unsigned short>(b.size());
+                        std::memcpy(inBuf.data() + pOff, &len, 2);
+                        std::memcpy(inBuf.data() + pOff + 2, b.constData(), len);
+                        const short notNull = 0;
+                        std::memcpy(inBuf.data() + pNull, &notNull, 2);
+                        IResultSet* rs =
+                            stmt->openCursor(&raw.status, raw.tra, in, inBuf.data(), out, 0);
+                        if (rs->fetchNext(&raw.status, outBuf.data()) == IStatus::RESULT_OK)
+                            readRaw(fields, outBuf.data(), r);
+                        rs->close(&raw.status);
+                    }
+                }));
+        }
+        in->release();
+        out->release();
+        stmt->free(&raw.status);
+    }
+    report("lookup", "us/lookup", oursLookup, rawLookup, Lookups);
+
+    // 2. Open a dataset over all products and read its first 100 rows;
+    // 3. read 100,000 rows.
+    auto rawRead = [&](int rows, ProductRow& r) {
+        IStatement* stmt = raw.prepare(ListSql);
+        IMessageMetadata* out = stmt->getOutputMetadata(&raw.status);
+        std::vector<unsigned char> outBuf(out->getMessageLength(&raw.status));
+        const auto fields = describe(raw.status, out);
+        IResultSet* rs = stmt->openCursor(&raw.status, raw.tra, nullptr, nullptr, out, 0);
+        for (int i = 0; i < rows && rs->fetchNext(&raw.status, outBuf.data()) == IStatus::RESULT_OK;
+             ++i)
+            readRaw(fields, outBuf.data(), r);
+        rs->close(&raw.status);
+        out->release();
+        stmt->free(&raw.status);
+    };
+    auto oursRead = [&](int rows, ProductRow& r) {
+        db::Dataset ds(tr);
+        ds.setSelectSql(QString::fromLatin1(ListSql));
+        ds.open();
+        for (int i = 0; i < rows && !ds.eof(); ++i) {
+            r.id = ds.valueAt(i, 0).toLongLong();
+            r.name = ds.valueAt(i, 1).toString();
+            r.priceUnits = ds.field(5).asDecimal().units();
+            ds.next();
+        }
+        ds.close();
+    };
+    double oursOpen = 1e300, rawOpen = 1e300, oursRows = 1e300, rawRows = 1e300;
+    for (int round = 0; round < Rounds; ++round) {
+        ProductRow r;
+        oursOpen = std::min(oursOpen, timeIt([&] {
+                                for (int i = 0; i < Opens; ++i)
+                                    oursRead(100, r);
+                            }));
+        rawOpen = std::min(rawOpen, timeIt([&] {
+                               for (int i = 0; i < Opens; ++i)
+                                   rawRead(100, r);
+                           }));
+        oursRows = std::min(oursRows, timeIt([&] { oursRead(ReadRows, r); }));
+        rawRows = std::min(rawRows, timeIt([&] { rawRead(ReadRows, r); }));
+    }
+    report("open_first_100", "us/open", oursOpen, rawOpen, Opens);
+    report("read_100000_rows", "ms", oursRows, rawRows, 1000.0);
+
+    // 4. One basket row: generator, insert, re-read, commit-retaining.
+    double oursAppend = 1e300, rawAppend = 1e300;
+    {
+        const QString select = QStringLiteral("SELECT tmp_satis.*, stok.barkod, stok.birim, "
+                                              "stok.stok_adi from tmp_satis LEFT join stok on "
+                                              "(tmp_satis.stok_id = stok.id)");
+        db::Dataset basket(tr);
+        basket.setTable(QStringLiteral("TMP_SATIS"),
+                        {"STOK_ID", "TARIH", "SAAT", "MIKTAR", "TUTAR", "FIYAT", "EVRAK_NO",
+                         "GIRIS_CIKIS", "ISLEM_YERI", "KULLANICI"},
+                        select, QStringLiteral("GEN_TMP_SATIS_ID"));
+        basket.open();
+        IStatement* gen = raw.prepare("SELECT GEN_ID(GEN_TMP_SATIS_ID, 1) FROM RDB$DATABASE");
+        IStatement* ins =
+            raw.prepare("INSERT INTO TMP_SATIS( ID, STOK_ID, TARIH, SAAT, MIKTAR, TUTAR, FIYAT, "
+                        "EVRAK_NO, GIRIS_CIKIS, ISLEM_YERI, KULLANICI ) VALUES( ?, ?, ?, ?, ?, ?, "
+                        "?, ?, ?, ?, ? )");
+        IStatement* ref =
+            raw.prepare((select + QStringLiteral(" WHERE TMP_SATIS.ID = ?")).toUtf8().constData());
+        IMessageMetadata* genOut = gen->getOutputMetadata(&raw.status);
+        IMessageMetadata* insIn = ins->getInputMetadata(&raw.status);
+        IMessageMetadata* refIn = ref->getInputMetadata(&raw.status);
+        IMessageMetadata* refOut = ref->getOutputMetadata(&raw.status);
+        std::vector<unsigned char> genBuf(genOut->getMessageLength(&raw.status)),
+            insBuf(insIn->getMessageLength(&raw.status), 0),
+            refInBuf(refIn->getMessageLength(&raw.status), 0),
+            refOutBuf(refOut->getMessageLength(&raw.status));
+        const auto insFields = describe(raw.status, insIn);
+        const auto refFields = describe(raw.status, refOut);
+        for (const auto& f : insFields) {
+            const short isNull = -1;
+            std::memcpy(insBuf.data() + f.nullOffset, &isNull, 2);
+        }
+        auto setInt = [&](std::vector<unsigned char>& buf, const OutField& f, int64_t v) {
+            const short notNull = 0;
+            std::memcpy(buf.data() + f.nullOffset, &notNull, 2);
+            if (f.type == SQL_INT64)
+                std::memcpy(buf.data() + f.offset, &v, 8);
+            else if (f.type == SQL_LONG) {
+                int32_t x = static_cast<int32_t>(v);
+                std::memcpy(buf.data() + f.offset, &x, 4);
+            } else {
+                int16_t x = static_cast<int16_t>(v);
+                std::memcpy(buf.data() + f.offset, &x, 2);
+            }
+        };
+        const auto refKey = describe(raw.status, refIn)[0];
+        for (int round = 0; round < Rounds; ++round) {
+            oursAppend = std::min(
+                oursAppend, timeIt([&] {
+                    for (int i = 0; i < Appends; ++i) {
+                        basket.append();
+                        basket.field(QStringLiteral("STOK_ID")).setValue(i + 1);
+                        basket.field(QStringLiteral("TARIH")).setValue(QDate(2026, 12, 13));
+                        basket.field(QStringLiteral("SAAT")).setValue(QTime(12, 0, 0));
+                        basket.field(QStringLiteral("MIKTAR")).setValue(1);
+                        basket.field(QStringLiteral("FIYAT")).setValue(2.5);
+                        basket.field(QStringLiteral("EVRAK_NO")).setValue(QStringLiteral("000001"));
+                        basket.field(QStringLiteral("GIRIS_CIKIS")).setValue(2);
+                        basket.field(QStringLiteral("KULLANICI"))
+                            .setValue(QStringLiteral("Kasiyer"));
+                        basket.post();
+                        tr.commitRetaining();
+                    }
+                }));
+            rawAppend = std::min(
+                rawAppend, timeIt([&] {
+                    for (int i = 0; i < Appends; ++i) {
+                        IResultSet* rs =
+                            gen->openCursor(&raw.status, raw.tra, nullptr, nullptr, genOut, 0);
+                        rs->fetchNext(&raw.status, genBuf.data());
+                        rs->close(&raw.status);
+                        int64_t id;
+                        std::memcpy(&id, genBuf.data() + genOut->getOffset(&raw.status, 0), 8);
+                        setInt(insBuf, insFields[0], id);
+                        setInt(insBuf, insFields[1], i + 1);
+                        ISC_DATE d = raw.master->getUtilInterface()->encodeDate(2026, 12, 13);
+                        ISC_TIME t = raw.master->getUtilInterface()->encodeTime(12, 0, 0, 0);
+                        const short notNull = 0;
+                        std::memcpy(insBuf.data() + insFields[2].offset, &d, 4);
+                        std::memcpy(insBuf.data() + insFields[2].nullOffset, &notNull, 2);
+                        std::memcpy(insBuf.data() + insFields[3].offset, &t, 4);
+                        std::memcpy(insBuf.data() + insFields[3].nullOffset, &notNull, 2);
+                        setInt(insBuf, insFields[4], 10000);   // 1.0000
+                        setInt(insBuf, insFields[6], 2500000); // 2.500000
+                        const char evrak[] = "\x06\x00"
+                                             "000001";
+                        std::memcpy(insBuf.data() + insFields[7].offset, evrak, 8);
+                        std::memcpy(insBuf.data() + insFields[7].nullOffset, &notNull, 2);
+                        setInt(insBuf, insFields[8], 2);
+                        const char user[] = "\x07\x00"
+                                            "Kasiyer";
+                        std::memcpy(insBuf.data() + insFields[10].offset, user, 9);
+                        std::memcpy(insBuf.data() + insFields[10].nullOffset, &notNull, 2);
+                        ins->execute(&raw.status, raw.tra, insIn, insBuf.data(), nullptr, nullptr);
+                        setInt(refInBuf, refKey, id);
+                        IResultSet* rr = ref->openCursor(&raw.status, raw.tra, refIn,
+                                                         refInBuf.data(), refOut, 0);
+                        rr->fetchNext(&raw.status, refOutBuf.data());
+                        rr->close(&raw.status);
+                        raw.tra->commitRetaining(&raw.status);
+                    }
+                }));
+        }
+        (void)refFields;
+        genOut->release();
+        insIn->release();
+        refIn->release();
+        refOut->release();
+        gen->free(&raw.status);
+        ins->free(&raw.status);
+        ref->free(&raw.status);
+        db::execSql(tr, QStringLiteral("delete from tmp_satis"));
+        tr.commitRetaining();
+    }
+    report("append_post_commit", "us/row", oursAppend, rawAppend, Appends);
+    std::printf("peak memory %.0f MB\n", bench::peakMemoryMb());
+    return 0;
+}
