@@ -1,0 +1,7 @@
+#include "report/DataSource.h"
+
+namespace report {
+
+DataSource::~DataSource() = default;
+
+} // namespace report

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "report/DataSource.h"
+#include "report/Definition.h"
+#include "report/DefinitionReader.h"
+#include "report/LayoutEngine.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace report {
+
+// The one report engine object of the program: named data bindings that
+// stay until the same name is bound again, the variable handler, and the
+// definition loaded last. Preparing a report reads the bound sources and
+// leaves them as they were.
+//
+// Preparing needs a QGuiApplication (fonts); QT_QPA_PLATFORM=offscreen
+// serves when there is no screen.
+class Engine
+{
+public:
+    Engine();
+
+    // Binding a name again replaces the earlier source; null unbinds it.
+    void bind(const QString& name, std::shared_ptr<DataSource> source);
+    std::shared_ptr<DataSource> binding(const QString& name) const;
+    void setVariableProvider(VariableProvider provider) { m_variables = std::move(provider); }
+
+    // Replaces the whole definition. A file that does not exist leaves an
+    // empty definition (no pages) and is not an error; a broken file leaves
+    // an empty definition and fills `error`.
+    bool load(const QString& path, LoadError* error = nullptr);
+    void setDefinition(Definition definition) { m_definition = std::move(definition); }
+    const Definition& definition() const { return m_definition; }
+    Definition& definition() { return m_definition; }
+
+    LayoutResult prepare(const LayoutOptions& options = {}) const;
+
+private:
+    std::vector<std::pair<QString, std::shared_ptr<DataSource>>> m_bindings;
+    VariableProvider m_variables;
+    Definition m_definition;
+};
+
+} // namespace report
