@@ -178,7 +178,7 @@ void Installer::build()
         core::ProgramPaths::dataDatabasePath(m_dbDir, QString::fromLatin1(FirstDataYol));
     copyTemplate(templatePath, dataPath);
 
-    QString adminName = m_options.demo ? demoAdminFullName : adminFullName;
+    const QString adminName = m_options.demo ? demoAdminFullName : adminFullName;
     if (m_options.demo) {
         db::Connection connection;
         openDatabase(connection, dataPath);
