@@ -1,0 +1,67 @@
+#include "app/Application.h"
+
+#include "core/NumberFormat.h"
+#include "db/Error.h"
+#include "ui/Prompts.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <exception>
+
+namespace app {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QString::fromUtf8(Title));
+    setApplicationDisplayName(QString::fromUtf8(Title));
+}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        showCurrentException();
+        return false;
+    }
+}
+
+void Application::showError(const QString& text)
+{
+    ui::Prompts::error(QApplication::activeWindow(), QString::fromUtf8(Title), text);
+}
+
+void Application::showCurrentException()
+{
+    try {
+        throw;
+    } catch (const db::Error& e) {
+        showError(e.message());
+    } catch (const std::exception& e) {
+        showError(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        showError(QStringLiteral("Beklenmeyen bir hata oluştu."));
+    }
+}
+
+bool Application::loadTurkishTranslations()
+{
+    auto* translator = new QTranslator(qApp);
+    if (!translator->load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"),
+                          QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    return true;
+}
+
+void Application::setTurkishFormats()
+{
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    core::NumberFormatter::setSeparators({u'.', u','});
+}
+
+} // namespace app

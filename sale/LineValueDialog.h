@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+
+namespace db {
+class Dataset;
+}
+namespace ui {
+class NumberFormatItem;
+}
+
+namespace sale {
+
+class NumberEdit;
+
+// The common design of the quantity and the price dialog: one number box
+// bound to a column of the basket's current line, the line's barcode and
+// name, "Tamam (F2)" and "İptal (F3)". The dialog keeps no copy: typing
+// edits the row, "Tamam" posts it, "İptal" cancels the edit.
+class LineValueDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    LineValueDialog(db::Dataset& basket, const QString& field, const QString& caption,
+                    const QString& heading, const ui::NumberFormatItem& format,
+                    QWidget* parent = nullptr);
+
+    // "Tamam (F2)": posts the line (its derived amount is read back) and
+    // closes the dialog. A value the database refuses leaves it open.
+    void tamam();
+    // "İptal (F3)": discards what was typed and closes the dialog.
+    void iptal();
+
+    void reject() override;
+
+    NumberEdit* cxDBCurrencyEdit2;
+    QLabel* lb_baslik;
+    QLabel* lb_barkod;
+    QLabel* lb_stok_adi;
+    QPushButton* cxButton1;
+    QPushButton* cxButton2;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    db::Dataset& m_basket;
+};
+
+} // namespace sale
