@@ -38,7 +38,12 @@ Connection::Connection(QObject* parent) : QObject(parent)
 
 Connection::~Connection()
 {
-    close();
+    // A destructor must not throw; a failed final commit has nobody left to
+    // tell, and the engine rolls the work back.
+    try {
+        close();
+    } catch (...) {
+    }
     // Transactions outliving the connection must not touch it any more.
     for (Transaction* tr : std::as_const(m_transactions))
         tr->m_tr = nullptr;
