@@ -478,7 +478,9 @@ private:
                 QString error;
                 int errorPos = -1;
                 if (!co.text.parse(o.text, &error, &errorPos))
-                    fail(o.pos, QStringLiteral("metindeki ifadede hata: %1").arg(error));
+                    fail(o.pos, QStringLiteral("metindeki ifadede hata: %1 (metnin %2. karakteri)")
+                                    .arg(error)
+                                    .arg(errorPos + 1));
                 for (auto& s : co.text.segments())
                     bind(s.expression, o.pos, where);
             }
