@@ -1,0 +1,68 @@
+#pragma once
+
+#include "ui/PromptHandler.h"
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace ui {
+
+// The one way the program shows a message box or a file dialog.
+//
+// Windows call these functions instead of QMessageBox or QFileDialog. By
+// default they show the real dialogs, whose button texts follow the Qt
+// translation the program has loaded ("&Evet" / "&Hayır" in Turkish). A test
+// installs a handler with setHandler() (usually a ui::PromptRecorder), which
+// sees every prompt and gives the answers.
+//
+//     ui::Prompts::warning(this, "Uyarı", "Ürün Bulunamadı !");
+//     if (!ui::Prompts::question(this, "Dikkat", "Seçili kaydı silmek istiyor musunuz ?",
+//                                QMessageBox::Warning))
+//         return;
+//     const QString file = ui::Prompts::saveFileName(
+//         this, "Farklı Kaydet", {}, {"Microsoft Excel Belgesi (*.xls)"}, "xls");
+//
+// File filters are in Qt's form "Description (*.ext)". Save dialogs do not
+// ask before replacing an existing file: the commands that save say so
+// themselves when they need to.
+class Prompts
+{
+public:
+    // A message with an OK button.
+    static void message(QWidget* parent, const QString& title, const QString& text,
+                        QMessageBox::Icon icon);
+    static void information(QWidget* parent, const QString& title, const QString& text)
+    {
+        message(parent, title, text, QMessageBox::Information);
+    }
+    static void warning(QWidget* parent, const QString& title, const QString& text)
+    {
+        message(parent, title, text, QMessageBox::Warning);
+    }
+    static void error(QWidget* parent, const QString& title, const QString& text)
+    {
+        message(parent, title, text, QMessageBox::Critical);
+    }
+
+    // Yes/No; returns true for Yes. defaultYes picks the button Enter presses.
+    static bool question(QWidget* parent, const QString& title, const QString& text,
+                         QMessageBox::Icon icon = QMessageBox::Question, bool defaultYes = true);
+
+    // An empty string when cancelled. A name typed without an extension gets
+    // the default suffix, or the extension of the filter the user picked.
+    static QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                const QStringList& filters, const QString& defaultSuffix = {},
+                                QString* selectedFilter = nullptr);
+    static QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                const QStringList& filters, QString* selectedFilter = nullptr);
+
+    // Installs a handler (nullptr restores the real dialogs) and returns the
+    // previous one. The handler is not owned.
+    static PromptHandler* setHandler(PromptHandler* handler);
+    static PromptHandler* handler();
+};
+
+} // namespace ui
