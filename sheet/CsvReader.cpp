@@ -1,0 +1,134 @@
+#include "sheet/CsvReader.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+namespace sheet {
+
+QString CsvReader::open(const QString& path)
+{
+    m_grid.clear();
+    if (const QString error = checkReadable(path); !error.isEmpty())
+        return error;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return corruptMessage(path, file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return corruptMessage(path, file.errorString());
+    // A zip or compound document renamed to .csv would come out as noise.
+    if (bytes.startsWith("PK\x03\x04") || bytes.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")))
+        return corruptMessage(path, QStringLiteral("Dosya bir CSV metin dosyası değil; bir Excel "
+                                                   "dosyasına benziyor, uzantısını düzeltin."));
+    if (bytes.contains('\0') && !bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF"))
+        return corruptMessage(path, QStringLiteral("Dosya bir CSV metin dosyası değil."));
+    parse(bytes);
+    return {};
+}
+
+QString CsvReader::decode(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    if (bytes.startsWith("\xFF\xFE")) {
+        QStringDecoder utf16(QStringDecoder::Utf16LE);
+        return utf16(bytes.mid(2));
+    }
+    if (bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(QStringDecoder::Utf16BE);
+        return utf16(bytes.mid(2));
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder turkish("windows-1254");
+    if (turkish.isValid())
+        return turkish(bytes);
+    return QString::fromLatin1(bytes);
+}
+
+QChar CsvReader::detectSeparator(QStringView text)
+{
+    int semicolons = 0;
+    int commas = 0;
+    int tabs = 0;
+    bool quoted = false;
+    for (const QChar c : text) {
+        if (c == u'"') {
+            quoted = !quoted;
+        } else if (!quoted) {
+            if (c == u'\n' || c == u'\r')
+                break;
+            if (c == u';')
+                ++semicolons;
+            else if (c == u',')
+                ++commas;
+            else if (c == u'\t')
+                ++tabs;
+        }
+    }
+    if (tabs > semicolons && tabs > commas)
+        return u'\t';
+    if (commas > semicolons)
+        return u',';
+    return u';';
+}
+
+void CsvReader::parse(const QByteArray& bytes)
+{
+    m_grid.clear();
+    const QString text = decode(bytes);
+    m_separator = detectSeparator(text);
+
+    int row = 0;
+    int column = 0;
+    QString field;
+    bool quoted = false; // inside quotes
+    bool lineHasData = false;
+    const auto endField = [&] {
+        if (!field.isEmpty())
+            m_grid.set(row, column, field);
+        field.clear();
+        ++column;
+        lineHasData = true;
+    };
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == u'"') {
+                if (i + 1 < n && text.at(i + 1) == u'"') {
+                    field += u'"';
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                field += c;
+            }
+            continue;
+        }
+        if (c == u'"') {
+            quoted = true;
+            lineHasData = true;
+        } else if (c == m_separator) {
+            endField();
+        } else if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+                ++i;
+            if (lineHasData || !field.isEmpty())
+                endField();
+            ++row;
+            column = 0;
+            lineHasData = false;
+        } else {
+            field += c;
+            lineHasData = true;
+        }
+    }
+    if (lineHasData || !field.isEmpty())
+        endField();
+}
+
+} // namespace sheet

@@ -1,0 +1,108 @@
+#include "sheet/SheetReader.h"
+
+#include "sheet/CsvReader.h"
+#include "sheet/XlsReader.h"
+#include "sheet/XlsxReader.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTime>
+#include <cmath>
+
+namespace sheet {
+
+SheetReader::~SheetReader() = default;
+
+std::unique_ptr<SheetReader> SheetReader::create(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"xls")
+        return std::make_unique<XlsReader>();
+    if (suffix == u"xlsx")
+        return std::make_unique<XlsxReader>();
+    if (suffix == u"csv")
+        return std::make_unique<CsvReader>();
+    return nullptr;
+}
+
+std::unique_ptr<SheetReader> SheetReader::openFile(const QString& path, QString* error)
+{
+    auto reader = create(path);
+    QString message = reader ? reader->open(path) : unsupportedTypeMessage(path);
+    if (error)
+        *error = message;
+    if (!message.isEmpty())
+        return nullptr;
+    return reader;
+}
+
+QString SheetReader::unsupportedTypeMessage(const QString& path)
+{
+    return QStringLiteral("Dosya açılamadı: %1\nDesteklenmeyen dosya türü; "
+                          ".xls, .xlsx ya da .csv dosyası seçin.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+QVariant SheetReader::numberValue(double v)
+{
+    constexpr double limit = 9007199254740992.0; // 2^53
+    if (v == std::trunc(v) && v >= -limit && v <= limit)
+        return QVariant(static_cast<qlonglong>(v));
+    return QVariant(v);
+}
+
+QString SheetReader::checkReadable(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("Dosya bulunamadı: %1").arg(QDir::toNativeSeparators(path));
+    if (!info.isFile())
+        return QStringLiteral("Dosya açılamadı: %1\nBu bir dosya değil.")
+            .arg(QDir::toNativeSeparators(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("Dosya açılamadı: %1\n%2")
+            .arg(QDir::toNativeSeparators(path), file.errorString());
+    return {};
+}
+
+QString SheetReader::corruptMessage(const QString& path, const QString& detail)
+{
+    return QStringLiteral("Dosya açılamadı: %1\n%2").arg(QDir::toNativeSeparators(path), detail);
+}
+
+QString SheetReader::text(int row, int column, const QLocale& locale) const
+{
+    return toText(cell(row, column), locale);
+}
+
+QString SheetReader::toText(const QVariant& value, const QLocale& locale)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::UnknownType:
+        return {};
+    case QMetaType::Double: {
+        QLocale plain = locale;
+        plain.setNumberOptions(QLocale::OmitGroupSeparator);
+        return plain.toString(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    }
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return QString::number(value.toLongLong());
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    case QMetaType::QTime:
+        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return value.toString();
+    }
+}
+
+} // namespace sheet
