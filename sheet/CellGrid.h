@@ -1,16 +1,19 @@
 #pragma once
 
 #include <QVariant>
+#include <utility>
 #include <vector>
 
 namespace sheet {
 
-// The cells of one sheet as read from a file, row by row. Rows keep only
-// as many columns as their last filled cell needs.
+// The cells of one sheet as read from a file. Only filled cells are kept,
+// row by row in column order, so that a file naming far-off cells costs no
+// more memory than one with the same number of cells side by side.
 class CellGrid
 {
 public:
     void clear();
+    // Empty values are not stored.
     void set(int row, int column, QVariant value);
     // An invalid QVariant for empty cells and for cells outside the sheet.
     QVariant value(int row, int column) const;
@@ -19,7 +22,8 @@ public:
     int columnCount() const { return m_columns; }
 
 private:
-    std::vector<std::vector<QVariant>> m_rows;
+    using Row = std::vector<std::pair<int, QVariant>>;
+    std::vector<Row> m_rows;
     int m_columns = 0;
 };
 

@@ -87,7 +87,7 @@ QString SheetReader::toText(const QVariant& value, const QLocale& locale)
     case QMetaType::Double: {
         QLocale plain = locale;
         plain.setNumberOptions(QLocale::OmitGroupSeparator);
-        return plain.toString(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+        return plain.toString(value.toDouble(), 'f', QLocale::FloatingPointShortest);
     }
     case QMetaType::LongLong:
     case QMetaType::Int:

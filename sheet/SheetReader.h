@@ -47,7 +47,7 @@ public:
     virtual QVariant cell(int row, int column) const = 0;
 
     // The cell as the user would read it: numbers in the locale's notation
-    // without grouping ("1234,5" in Turkish), dates dd.MM.yyyy, times
+    // without grouping or exponent ("1234,5" in Turkish), dates dd.MM.yyyy, times
     // HH:mm:ss, booleans "True"/"False"; empty text for empty cells.
     QString text(int row, int column, const QLocale& locale = QLocale()) const;
     static QString toText(const QVariant& value, const QLocale& locale = QLocale());

@@ -313,7 +313,7 @@ void SheetWriter::toCell(const QVariant& value, const SheetColumn& column, Cell&
     case QMetaType::Double:
     case QMetaType::Float:
         if (kind == CellKind::Text)
-            setText(textLocale().toString(value.toDouble(), 'g', QLocale::FloatingPointShortest));
+            setText(textLocale().toString(value.toDouble(), 'f', QLocale::FloatingPointShortest));
         else
             setNumber(value.toDouble());
         return;

@@ -321,6 +321,8 @@ void TestSheetReader::cellText_data()
     QTest::newRow("empty") << QVariant() << "";
     QTest::newRow("fraction") << QVariant(1234.5) << "1234,5";
     QTest::newRow("small") << QVariant(-0.001) << "-0,001";
+    QTest::newRow("no exponent") << QVariant(1e-7) << "0,0000001";
+    QTest::newRow("big") << QVariant(1.5e16) << "15000000000000000";
     QTest::newRow("whole") << QVariant(qlonglong(8690000000002)) << "8690000000002";
     QTest::newRow("date") << QVariant(QDate(2024, 2, 29)) << "29.02.2024";
     QTest::newRow("time") << QVariant(QTime(7, 5, 0)) << "07:05:00";
