@@ -26,7 +26,8 @@ DataModules::DataModules()
 
 DataModules::~DataModules()
 {
-    g_current = m_previous;
+    if (g_current == this)
+        g_current = m_previous;
     m_rapor.reset();
     m_data.reset();
     m_firma.reset();

@@ -58,9 +58,18 @@ void NumberEdit::setFormatItem(const ui::NumberFormatItem* item)
 
 std::optional<core::Decimal> NumberEdit::value() const
 {
-    if (isTextEmpty())
+    if (m_value.isNull() || !m_value.isValid())
         return std::nullopt;
-    return core::parseNumber(text());
+    if (m_value.metaType() == QMetaType::fromType<core::Decimal>())
+        return m_value.value<core::Decimal>();
+    if (m_value.metaType().id() == QMetaType::Double)
+        return core::Decimal::fromDouble(m_value.toDouble(), 6);
+    return core::parseNumber(m_value.toString());
+}
+
+bool NumberEdit::hasBadText() const
+{
+    return !isTextEmpty() && !core::parseNumber(text());
 }
 
 void NumberEdit::setValue(const QVariant& value)
@@ -127,8 +136,6 @@ void NumberEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
     if (!isReadOnly() && !hasBadText()) {
-        if (auto v = value())
-            m_value = QVariant::fromValue(*v);
         render();
         selectAll();
     }
@@ -137,11 +144,8 @@ void NumberEdit::focusInEvent(QFocusEvent* event)
 void NumberEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    if (!hasBadText()) {
-        const auto v = value();
-        m_value = v ? QVariant::fromValue(*v) : QVariant();
+    if (!hasBadText())
         render();
-    }
 }
 
 void NumberEdit::keyPressEvent(QKeyEvent* event)

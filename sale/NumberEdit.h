@@ -34,11 +34,12 @@ public:
     void setFormatItem(const ui::NumberFormatItem* item);
     const ui::NumberFormatItem* formatItem() const { return m_item; }
 
-    // The typed number; nullopt for an empty box or text that is no number.
+    // The number last typed or set, with all its places (the box may show
+    // fewer); nullopt for an empty box.
     std::optional<core::Decimal> value() const;
     bool isTextEmpty() const { return text().trimmed().isEmpty(); }
     // Text that is neither empty nor a number.
-    bool hasBadText() const { return !isTextEmpty() && !value(); }
+    bool hasBadText() const;
     // A number (core::Decimal, integer, double) or null for an empty box.
     void setValue(const QVariant& value);
 
