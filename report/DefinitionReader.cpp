@@ -454,7 +454,7 @@ private:
                 fail(a.pos, QStringLiteral("<picture> için source ya da file gerekli"));
         } else if (n == u"barcode") {
             Attrs a(*this, {"x", "y", "w", "h", "visible", "type", "data", "text", "module", "dpi",
-                            "align", "fontSize", "font"});
+                            "align", "fontSize", "font", "bold", "italic", "underline"});
             o.kind = ObjectKind::Barcode;
             box(a, o);
             o.barcode = a.choice<BarcodeType>("type", BarcodeType::Ean13,

@@ -595,10 +595,21 @@ void Expression::visit(const std::function<void(Node&)>& f)
         walk(*m_root);
 }
 
+void Expression::visit(const std::function<void(const Node&)>& f) const
+{
+    std::function<void(const Node&)> walk = [&](const Node& n) {
+        f(n);
+        for (const auto& c : n.args)
+            walk(*c);
+    };
+    if (m_root)
+        walk(*m_root);
+}
+
 bool Expression::uses(Builtin which) const
 {
     bool found = false;
-    const_cast<Expression*>(this)->visit([&](Node& n) {
+    visit([&](const Node& n) {
         if (n.kind == Node::Kind::Builtin && Builtin(n.code) == which)
             found = true;
     });
@@ -608,7 +619,7 @@ bool Expression::uses(Builtin which) const
 bool Expression::hasAggregate() const
 {
     bool found = false;
-    const_cast<Expression*>(this)->visit([&](Node& n) {
+    visit([&](const Node& n) {
         if (n.kind == Node::Kind::Aggregate)
             found = true;
     });

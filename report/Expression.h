@@ -134,6 +134,7 @@ public:
     static QVariant evaluateNode(const Node& node, Context& context);
 
     void visit(const std::function<void(Node&)>& f);
+    void visit(const std::function<void(const Node&)>& f) const;
     bool uses(Builtin which) const;
     bool hasAggregate() const;
 

@@ -154,6 +154,25 @@ private slots:
         QCOMPARE(result.list.pageCount(), 0);
     }
 
+    void progressCanCancel()
+    {
+        Engine engine;
+        const QString folder = sourceDir() + QStringLiteral("/tests/report/golden/group_repeat");
+        bindFolder(engine, folder);
+        QVERIFY(engine.load(folder + QStringLiteral("/report.fr3")));
+        LayoutOptions options;
+        int calls = 0;
+        options.progress = [&calls](int pages, int, int) {
+            ++calls;
+            return pages < 1;
+        };
+        const LayoutResult result = engine.prepare(options);
+        QVERIFY(result.cancelled);
+        QVERIFY(!result.ok());
+        QCOMPARE(result.list.pageCount(), 0);
+        QCOMPARE(calls, 2);
+    }
+
     void loaderErrors_data()
     {
         QTest::addColumn<QByteArray>("xml");
