@@ -1,11 +1,12 @@
 // vantiro-rapor DEFINITION OUTPUT.(pdf|png) [--data NAME=FILE.csv ...]
-//               [--var NAME=VALUE ...] [--dpi N]
+//               [--var NAME=VALUE ...] [--dpi N] [--dump]
 //
 // Renders a report definition headless. A definition file that does not
 // exist gives an empty output (one blank page) and exit status 0, as the
 // program shows an empty preview; a broken definition prints the loader's
 // message with line and column and exits with 2. PNG output writes one file
-// per page: OUT.png, OUT-2.png, OUT-3.png ...
+// per page: OUT.png, OUT-2.png, OUT-3.png ... --dump also prints the laid-out
+// pages as text (one line per item, lengths in 0.1 mm) on standard output.
 
 #include "report/CsvDataSource.h"
 #include "report/Engine.h"
@@ -30,7 +31,7 @@ QTextStream& err()
 int usage()
 {
     err() << "Kullanım: vantiro-rapor TANIM ÇIKTI.(pdf|png) [--data AD=DOSYA.csv ...] "
-             "[--var AD=DEĞER ...] [--dpi N]\n";
+             "[--var AD=DEĞER ...] [--dpi N] [--dump]\n";
     err().flush();
     return 64;
 }
@@ -49,8 +50,13 @@ int main(int argc, char** argv)
     QList<QPair<QString, QString>> data;
     QHash<QString, QVariant> variables; // keyed by upper-case name
     double dpi = 150;
+    bool dump = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
+        if (a == u"--dump") {
+            dump = true;
+            continue;
+        }
         if (a == u"--data" || a == u"--var" || a == u"--dpi") {
             if (i + 1 >= args.size())
                 return usage();
@@ -123,6 +129,11 @@ int main(int argc, char** argv)
     if (!result.ok()) {
         err() << "Rapor hazırlanamadı: " << result.error << "\n";
         return 2;
+    }
+
+    if (dump) {
+        QTextStream out(stdout);
+        out << result.list.dump();
     }
 
     QString error;
