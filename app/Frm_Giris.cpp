@@ -50,7 +50,10 @@ TFrm_Giris::TFrm_Giris(QWidget* parent) : QDialog(parent)
     buildUi();
 }
 
-TFrm_Giris::~TFrm_Giris() = default;
+TFrm_Giris::~TFrm_Giris()
+{
+    delete m_mainForm; // only when nobody took it over
+}
 
 void TFrm_Giris::buildUi()
 {

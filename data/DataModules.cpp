@@ -26,11 +26,13 @@ DataModules::DataModules()
 
 DataModules::~DataModules()
 {
-    if (g_current == this)
-        g_current = m_previous;
+    // The modules stay reachable while they close: windows still open then
+    // may read from them.
     m_rapor.reset();
     m_data.reset();
     m_firma.reset();
+    if (g_current == this)
+        g_current = m_previous;
 }
 
 DataModules* DataModules::current()

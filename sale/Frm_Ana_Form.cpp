@@ -127,7 +127,7 @@ TFrm_Ana_Form::TFrm_Ana_Form(QWidget* parent)
     connect(&Tbl_TmpSatis, &db::Dataset::afterScroll, this, &TFrm_Ana_Form::updateButtons);
 
     auto& firma = data::Frm_DataModule_Firma();
-    auto showUser = [this] { lb_kullanici->setText(data::Frm_DataModule_Firma().kullaniciAdi()); };
+    auto showUser = [this, &firma] { lb_kullanici->setText(firma.kullaniciAdi()); };
     connect(&firma.Tbl_Kullanicilar, &db::Dataset::afterScroll, this, showUser);
     connect(&firma.Tbl_Kullanicilar, &db::Dataset::rowsReset, this, showUser);
     connect(&firma.Tbl_Kullanicilar, &db::Dataset::rowChanged, this, showUser);

@@ -1,0 +1,372 @@
+#include "app/Application.h"
+#include "app/Frm_Giris.h"
+#include "core/IniFile.h"
+#include "core/PasswordCodec.h"
+#include "core/PasswordHash.h"
+#include "core/ProgramPaths.h"
+#include "data/DataModules.h"
+#include "sale/Frm_Ana_Form.h"
+#include "tests/support/TestInstallation.h"
+#include "ui/PromptRecorder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using testsupport::TestInstallation;
+using Database = TestInstallation::Database;
+
+class LoginTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestInstallation> inst;
+    std::unique_ptr<data::DataModules> modules;
+    std::unique_ptr<app::TFrm_Giris> form;
+    std::unique_ptr<QWidget> mainForm;
+    std::unique_ptr<ui::PromptRecorder> prompts;
+    bool iniExistedAtMainForm = false;
+
+    // A login form as the program makes one, shown.
+    app::TFrm_Giris& start()
+    {
+        if (form && form->mainForm())
+            mainForm.reset(form->takeMainForm());
+        mainForm.reset();
+        form.reset();
+        modules.reset();
+        modules = std::make_unique<data::DataModules>();
+        form = std::make_unique<app::TFrm_Giris>();
+        form->setMainFormFactory([this] {
+            iniExistedAtMainForm = QFile::exists(core::ProgramPaths::loginIniPath());
+            return new sale::TFrm_Ana_Form;
+        });
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        return *form;
+    }
+    void type(app::TFrm_Giris& f, const QString& firma, const QString& user, const QString& pw,
+              bool remember)
+    {
+        f.cxComboBox1->setEditText(firma);
+        f.cxTextEdit1->setText(user);
+        f.cxTextEdit2->setText(pw);
+        f.cb1->setChecked(remember);
+    }
+    void clickTamam(app::TFrm_Giris& f) { QTest::mouseClick(f.cxButton1, Qt::LeftButton); }
+    bool loggedIn() { return form->result() == QDialog::Accepted && form->mainForm(); }
+    QString iniPath() { return core::ProgramPaths::loginIniPath(); }
+
+private slots:
+    void init()
+    {
+        inst = std::make_unique<TestInstallation>();
+        QVERIFY2(inst->isValid(), qPrintable(inst->errorString()));
+        inst->useAsProgramDir();
+        inst->execAll(Database::Company,
+                      {QStringLiteral("INSERT INTO FIRMA_TANIM (ID, FIRMA_KODU, DATA_YOL) VALUES "
+                                      "(NEXT VALUE FOR GEN_FIRMA_TANIM_ID, 'MAG', 'DATA01')")});
+        prompts = std::make_unique<ui::PromptRecorder>();
+        iniExistedAtMainForm = false;
+    }
+    void cleanup()
+    {
+        if (form && form->mainForm())
+            mainForm.reset(form->takeMainForm());
+        mainForm.reset();
+        form.reset();
+        modules.reset();
+        prompts.reset();
+        inst.reset();
+    }
+
+    void showingListsCompanies()
+    {
+        auto& f = start();
+        QCOMPARE(f.windowTitle(), QStringLiteral("ZELVO Yazılım - Vantiro 1.0.2.1"));
+        QCOMPARE(f.cxComboBox1->count(), 2);
+        QCOMPARE(f.cxComboBox1->itemText(0), QStringLiteral("01"));
+        QCOMPARE(f.cxComboBox1->itemText(1), QStringLiteral("MAG"));
+        QCOMPARE(f.focusWidget(), f.cxComboBox1);
+        QVERIFY(f.cxComboBox1->currentText().isEmpty());
+        QVERIFY(prompts->isEmpty());
+    }
+
+    void attempts_data()
+    {
+        QTest::addColumn<QString>("firma");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message"); // empty: no message
+        QTest::addColumn<QString>("focus");   // after a refused attempt
+        QTest::addColumn<bool>("success");
+        QTest::newRow("ok") << "01"
+                            << "admin"
+                            << "admin"
+                            << ""
+                            << "" << true;
+        QTest::newRow("second company") << "MAG"
+                                        << "admin"
+                                        << "admin"
+                                        << ""
+                                        << "" << true;
+        QTest::newRow("company case") << "mag"
+                                      << "admin"
+                                      << "admin"
+                                      << ""
+                                      << "" << false;
+        QTest::newRow("unknown company") << "02"
+                                         << "admin"
+                                         << "admin"
+                                         << ""
+                                         << "" << false;
+        QTest::newRow("empty user") << "01"
+                                    << ""
+                                    << "admin"
+                                    << ""
+                                    << "" << false;
+        QTest::newRow("empty password") << "01"
+                                        << "admin"
+                                        << ""
+                                        << ""
+                                        << "" << false;
+        QTest::newRow("wrong user") << "01"
+                                    << "ADMIN"
+                                    << "admin"
+                                    << "Yanlış Kullanıcı Adı"
+                                    << "cxTextEdit1" << false;
+        QTest::newRow("wrong password") << "01"
+                                        << "admin"
+                                        << "Admin"
+                                        << "Yanlış Şifre"
+                                        << "cxTextEdit2" << false;
+        QTest::newRow("stored hash typed") << "01"
+                                           << "admin"
+                                           << "$HASH"
+                                           << "Yanlış Şifre"
+                                           << "cxTextEdit2" << false;
+    }
+    void attempts()
+    {
+        QFETCH(QString, firma);
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        QFETCH(bool, success);
+        if (password == u"$HASH")
+            password =
+                inst->scalar(Database::Company, QStringLiteral("SELECT SIFRE FROM KULLANICI WHERE "
+                                                               "KULLANICI_ADI = 'admin'"))
+                    .toString();
+        auto& f = start();
+        f.cxComboBox1->setFocus();
+        type(f, firma, user, password, true);
+        clickTamam(f);
+        QCOMPARE(loggedIn(), success);
+        QCOMPARE(QFile::exists(iniPath()), success);
+        if (success) {
+            QVERIFY(prompts->isEmpty());
+            QVERIFY(form->mainForm()->isVisible());
+            QVERIFY(!iniExistedAtMainForm); // written after the main form is shown
+            auto& firmaModule = data::Frm_DataModule_Firma();
+            QCOMPARE(firmaModule.Tbl_Firmalar.field(QStringLiteral("FIRMA_KODU")).asString(),
+                     firma);
+            QCOMPARE(firmaModule.kullaniciAdi(), user);
+            QVERIFY(data::Frm_DataModule().IBDatabase.isOpen());
+            return;
+        }
+        QVERIFY(f.isVisible());
+        QVERIFY(!data::Frm_DataModule().IBDatabase.isOpen());
+        if (message.isEmpty()) {
+            QVERIFY(prompts->isEmpty());
+            return;
+        }
+        QCOMPARE(prompts->count(), 1);
+        QCOMPARE(prompts->last().title, QStringLiteral("Uyarı"));
+        QCOMPARE(prompts->last().text, message);
+        QCOMPARE(prompts->last().icon, QMessageBox::Critical);
+        QCOMPARE(f.focusWidget()->objectName(), focus);
+    }
+
+    void rememberedLogin_data()
+    {
+        QTest::addColumn<bool>("remember");
+        QTest::newRow("remember") << true;
+        QTest::newRow("forget") << false;
+    }
+    void rememberedLogin()
+    {
+        QFETCH(bool, remember);
+        auto& f = start();
+        type(f, QStringLiteral("01"), QStringLiteral("admin"), QStringLiteral("admin"), remember);
+        clickTamam(f);
+        QVERIFY(loggedIn());
+
+        QFile file(iniPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        const QString encoded = *core::PasswordCodec::encode(QStringLiteral("admin"));
+        const QString expected = remember ? QStringLiteral("[ACILIS]\nANIMSA=True\nFIRMA=01\n"
+                                                           "KULLANICI=admin\nSIFRE=%1\n")
+                                                .arg(encoded)
+                                          : QStringLiteral("[ACILIS]\nANIMSA=False\nFIRMA=\n"
+                                                           "KULLANICI=\nSIFRE=\n");
+        QCOMPARE(text, expected);
+        QCOMPARE(file.permissions() &
+                     (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                 QFile::Permissions());
+
+        // The next start.
+        auto& next = start();
+        QCOMPARE(next.cb1->isChecked(), remember);
+        QCOMPARE(next.cxComboBox1->currentText(), remember ? QStringLiteral("01") : QString());
+        QCOMPARE(next.cxTextEdit1->text(), remember ? QStringLiteral("admin") : QString());
+        QCOMPARE(next.cxTextEdit2->text(), remember ? QStringLiteral("admin") : QString());
+        QCOMPARE(next.focusWidget(), remember ? static_cast<QWidget*>(next.cxButton1)
+                                              : static_cast<QWidget*>(next.cxComboBox1));
+        if (remember) {
+            QTest::keyClick(next.cxButton1, Qt::Key_Return);
+            QVERIFY(loggedIn());
+        }
+    }
+
+    void damagedRememberedPassword()
+    {
+        core::IniFile ini;
+        const QString encoded = *core::PasswordCodec::encode(QStringLiteral("admin"));
+        ini.setValue(QStringLiteral("ACILIS"), QStringLiteral("ANIMSA"), QStringLiteral("True"));
+        ini.setValue(QStringLiteral("ACILIS"), QStringLiteral("FIRMA"), QStringLiteral("01"));
+        ini.setValue(QStringLiteral("ACILIS"), QStringLiteral("KULLANICI"),
+                     QStringLiteral("admin"));
+        ini.setValue(QStringLiteral("ACILIS"), QStringLiteral("SIFRE"),
+                     encoded.left(3) + u'!' + encoded.mid(3));
+        QVERIFY(ini.save(iniPath()));
+        auto& f = start();
+        QCOMPARE(f.cxTextEdit2->text(), QStringLiteral("ad"));
+        clickTamam(f);
+        QCOMPARE(prompts->last().text, QStringLiteral("Yanlış Şifre"));
+    }
+
+    void keys_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("company Enter") << "cxComboBox1" << int(Qt::Key_Return) << "cxTextEdit1";
+        QTest::newRow("user Enter") << "cxTextEdit1" << int(Qt::Key_Return) << "cxTextEdit2";
+        QTest::newRow("user Down") << "cxTextEdit1" << int(Qt::Key_Down) << "cxTextEdit2";
+        QTest::newRow("user Up") << "cxTextEdit1" << int(Qt::Key_Up) << "cxComboBox1";
+        QTest::newRow("password Up") << "cxTextEdit2" << int(Qt::Key_Up) << "cxTextEdit1";
+    }
+    void keys()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(QString, to);
+        auto& f = start();
+        auto* w = f.findChild<QWidget*>(from);
+        QVERIFY(w);
+        w->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QWidget* focus = f.focusWidget();
+        if (focus && focus->parentWidget() == f.cxComboBox1)
+            focus = f.cxComboBox1; // the combo box's own line edit
+        QCOMPARE(focus->objectName(), to);
+        QVERIFY(!loggedIn());
+    }
+
+    void enterInPasswordLogsIn()
+    {
+        auto& f = start();
+        type(f, QStringLiteral("01"), QStringLiteral("admin"), QStringLiteral("admin"), false);
+        f.cxTextEdit2->setFocus();
+        QTest::keyClick(f.cxTextEdit2, Qt::Key_Return);
+        QVERIFY(loggedIn());
+    }
+
+    void clearPasswordIsReplacedByHash()
+    {
+        inst->exec(Database::Company,
+                   QStringLiteral("UPDATE KULLANICI SET SIFRE = 'gizli' WHERE KULLANICI_ADI = "
+                                  "'admin'"));
+        auto& f = start();
+        type(f, QStringLiteral("01"), QStringLiteral("admin"), QStringLiteral("gizli"), false);
+        clickTamam(f);
+        QVERIFY(loggedIn());
+        const QString stored =
+            inst->scalar(
+                    Database::Company,
+                    QStringLiteral("SELECT SIFRE FROM KULLANICI WHERE KULLANICI_ADI = 'admin'"))
+                .toString();
+        QVERIFY(core::PasswordHash::isPasswordHash(stored));
+        QVERIFY(core::PasswordHash::verifyPassword(stored, QStringLiteral("gizli")));
+    }
+
+    void cancelEndsWithoutWriting()
+    {
+        auto& f = start();
+        type(f, QStringLiteral("01"), QStringLiteral("admin"), QStringLiteral("admin"), true);
+        QTest::mouseClick(f.cxButton2, Qt::LeftButton);
+        QCOMPARE(f.result(), int(QDialog::Rejected));
+        QVERIFY(!f.isVisible());
+        QVERIFY(!f.mainForm());
+        QVERIFY(!QFile::exists(iniPath()));
+        QVERIFY(!data::Frm_DataModule().IBDatabase.isOpen());
+    }
+
+    void databaseProblems_data()
+    {
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("no Db_Ayar.ini") << "noini";
+        QTest::newRow("company database missing") << "nocompany";
+        QTest::newRow("data database missing") << "nodata";
+    }
+    void databaseProblems()
+    {
+        QFETCH(QString, problem);
+        if (problem == u"noini") {
+            QVERIFY(QFile::remove(inst->dbIniPath()));
+        } else if (problem == u"nocompany") {
+            core::IniFile ini;
+            ini.setValue(QStringLiteral("DB_YOL"), QStringLiteral("Veri Tabani Yol"),
+                         inst->rootDir() + QStringLiteral("/YokKlasor"));
+            QVERIFY(ini.save(inst->dbIniPath()));
+        } else {
+            inst->exec(Database::Company,
+                       QStringLiteral("UPDATE FIRMA_TANIM SET DATA_YOL = 'YOK' WHERE "
+                                      "FIRMA_KODU = '01'"));
+        }
+        auto& f = start();
+        if (problem != u"nodata") {
+            QCOMPARE(prompts->count(), 1);
+            QCOMPARE(prompts->last().icon, QMessageBox::Critical);
+            QCOMPARE(f.cxComboBox1->count(), 0);
+            if (problem == u"noini")
+                QVERIFY(prompts->last().text.contains(QStringLiteral("Db_Ayar.ini")));
+        }
+        type(f, QStringLiteral("01"), QStringLiteral("admin"), QStringLiteral("admin"), true);
+        clickTamam(f);
+        QVERIFY(f.isVisible());
+        QVERIFY(!f.mainForm());
+        QVERIFY(!QFile::exists(iniPath()));
+        QCOMPARE(prompts->last().icon, QMessageBox::Critical);
+        QCOMPARE(prompts->last().title, QString::fromUtf8(app::Application::Title));
+        if (problem == u"nodata")
+            QVERIFY(prompts->last().text.contains(QStringLiteral("YOK.Fdb")));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    app::Application application(argc, argv);
+    app::Application::setTurkishFormats();
+    LoginTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "LoginTest.moc"
