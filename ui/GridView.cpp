@@ -126,7 +126,8 @@ GridView::GridView(QWidget* parent) : QFrame(parent)
         connect(header, &QHeaderView::sectionClicked, this, &GridView::onHeaderClicked);
         connect(header, &QHeaderView::sectionResized, this,
                 [this, part](int logical, int, int size) {
-                    if (logical < m_widths.size() && part->showsColumn(logical))
+                    // Hiding a column reports it as resized to 0.
+                    if (logical < m_widths.size() && size > 0 && part->showsColumn(logical))
                         m_widths[logical] = size;
                     updatePartWidths();
                 });
@@ -192,8 +193,14 @@ GridView::GridView(QWidget* parent) : QFrame(parent)
 
 GridView::~GridView()
 {
+    // The parts are destroyed after this body, when this is a GridView no
+    // longer; nothing they or the application signal may reach it then.
     for (const auto& c : std::as_const(m_datasetConnections))
         disconnect(c);
+    qApp->disconnect(this);
+    const QList<QObject*> children = findChildren<QObject*>();
+    for (QObject* child : children)
+        child->disconnect(this);
 }
 
 // ---- Declaration -------------------------------------------------------
@@ -894,14 +901,38 @@ void GridView::applyFilter(int column, const QString& text)
 {
     if (!text.isEmpty())
         ensureAllRows();
+    // While rows come and go the selection drifts to neighbours; the
+    // dataset stays where it was until the filter is in place.
+    db::Dataset* ds = dataset();
+    const int before = ds && ds->isActive() ? ds->currentIndex() : -1;
+    const bool wasSyncing = m_syncing;
+    m_syncing = true;
     m_proxy->setColumnFilter(column, text);
-    afterFilterChange();
+    m_syncing = wasSyncing;
+    afterFilterChange(before);
 }
 
-void GridView::afterFilterChange()
+// The dataset's row stays current when it passes; otherwise the first row
+// that passes becomes current.
+void GridView::afterFilterChange(int datasetRowBefore)
 {
-    if (!selectionModel()->currentIndex().isValid() && m_proxy->rowCount() > 0)
-        setCurrent(0, firstFocusableColumn());
+    const int row = gridRow(datasetRowBefore);
+    const QModelIndex cur = selectionModel()->currentIndex();
+    const int column = cur.isValid() ? cur.column() : firstFocusableColumn();
+    if (row >= 0) {
+        if (!cur.isValid() || cur.row() != row) {
+            m_syncing = true;
+            setCurrent(row, column);
+            m_syncing = false;
+        }
+    } else if (m_proxy->rowCount() > 0) {
+        if (cur.isValid() && cur.row() == 0) {
+            // Already on the first row, but the dataset may be elsewhere.
+            onCurrentChanged(cur, QModelIndex());
+        } else {
+            setCurrent(0, column);
+        }
+    }
     updateHints();
     emit filterChanged();
 }
@@ -933,8 +964,13 @@ void GridView::clearFilter()
     for (GridPart* part : m_parts)
         for (int c = 0; c < m_model->columnCount(); ++c)
             part->gridHeader()->setFilterText(c, QString());
+    db::Dataset* ds = dataset();
+    const int before = ds && ds->isActive() ? ds->currentIndex() : -1;
+    m_syncing = true;
     m_proxy->clearFilters();
-    afterFilterChange();
+    m_syncing = false;
+    m_filterEditing = false;
+    afterFilterChange(before);
 }
 
 void GridView::activateFilterRow(int column)

@@ -205,7 +205,7 @@ private:
     void onHeaderClicked(int column);
     void onFilterEdited(int column, const QString& text);
     void applyFilter(int column, const QString& text);
-    void afterFilterChange();
+    void afterFilterChange(int datasetRowBefore);
     void activateFilterRow(int column);
     void leaveFilterRow();
     void showError(const QString& message);
