@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 #include <QUrl>
@@ -391,6 +392,8 @@ void TFrm_Ana_Form::showEvent(QShowEvent* event)
     if (event->spontaneous() || m_shown)
         return;
     m_shown = true;
+    if (QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
     auto& dm = data::Frm_DataModule();
     Aktif_Giris_Cikis = 2;
     Ed_Barkod->setFocus();

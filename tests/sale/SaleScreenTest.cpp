@@ -372,15 +372,30 @@ private slots:
         QCOMPARE(s.grid()->footerText(QStringLiteral("STOK_ADI")), QStringLiteral("Satır : 1"));
     }
 
-    void closingEmptiesAnOpenBasket()
+    void closing_data()
     {
+        QTest::addColumn<bool>("basketOpened");
+        QTest::newRow("opened basket") << true;
+        QTest::newRow("basket never opened") << false;
+    }
+    void closing()
+    {
+        QFETCH(bool, basketOpened);
+        till->exec(Database::Data,
+                   QStringLiteral("INSERT INTO TMP_SATIS (ID, STOK_ID, MIKTAR, FIYAT, "
+                                  "GIRIS_CIKIS) VALUES (NEXT VALUE FOR GEN_TMP_SATIS_ID, 1, 1, "
+                                  "2.5, 2)"));
         till->login();
         auto& s = till->openSaleScreen();
         QSignalSpy closed(&s, &sale::TFrm_Ana_Form::closed);
-        scan(Elma);
+        if (basketOpened)
+            scan(Elma);
         s.close();
         QCOMPARE(closed.count(), 1);
-        QCOMPARE(till->basketRows(), 0);
+        QCOMPARE(s.Aktif_Giris_Cikis, 0);
+        // An opened basket is emptied without a question; one never opened
+        // keeps its rows for the next run.
+        QCOMPARE(till->basketRows(), basketOpened ? 0 : 1);
         QVERIFY(prompts->isEmpty());
     }
 
