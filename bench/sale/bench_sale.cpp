@@ -1,0 +1,267 @@
+// The till's scan path on the large shop: the sale screen's own scan
+// (lookup, new basket line, post with re-read, commit-retaining, total,
+// full refresh of a basket of 50 lines, grid included) beside the raw
+// Firebird OO API running the same statements. The basket is kept at 50
+// lines: the line a scan adds is taken out again outside the timing.
+
+#include "bench/support/BenchShop.h"
+#include "bench/support/Stopwatch.h"
+#include "core/Clock.h"
+#include "data/DataModules.h"
+#include "sale/Frm_Ana_Form.h"
+#include "ui/PromptRecorder.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <cstdio>
+#include <cstring>
+#include <firebird/Interface.h>
+#include <ibase.h>
+
+using namespace Firebird;
+
+namespace {
+
+constexpr int BasketLines = 50;
+constexpr int Scans = 400;
+constexpr int Warmup = 20;
+
+const char* const LookupSql = "SELECT * FROM STOK WHERE BARKOD=?";
+const char* const GeneratorSql = "SELECT GEN_ID(GEN_TMP_SATIS_ID, 1) FROM RDB$DATABASE";
+const char* const InsertSql =
+    "INSERT INTO TMP_SATIS( ID, STOK_ID, TARIH, SAAT, MIKTAR, TUTAR, FIYAT, EVRAK_NO, "
+    "GIRIS_CIKIS, ISLEM_YERI, KULLANICI ) VALUES( ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? )";
+const char* const BasketSql =
+    "SELECT tmp_satis.*, stok.barkod, stok.birim, stok.stok_adi from tmp_satis LEFT join stok "
+    "on (tmp_satis.stok_id = stok.id)";
+const char* const TotalSql = "Select Sum(Tutar) AS Tutar From TMP_SATIS ";
+const char* const DeleteOneSql = "DELETE FROM TMP_SATIS WHERE ID = ?";
+
+struct Raw
+{
+    IMaster* master = fb_get_master_interface();
+    ThrowStatusWrapper status{master->getStatus()};
+    IAttachment* att = nullptr;
+    ITransaction* tra = nullptr;
+
+    explicit Raw(const QString& path)
+    {
+        IXpbBuilder* dpb =
+            master->getUtilInterface()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&status, isc_dpb_user_name, "SYSDBA");
+        dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
+        dpb->insertInt(&status, isc_dpb_sql_dialect, 3);
+        att = master->getDispatcher()->attachDatabase(&status, path.toUtf8().constData(),
+                                                      dpb->getBufferLength(&status),
+                                                      dpb->getBuffer(&status));
+        dpb->dispose();
+        const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                                     isc_tpb_rec_version, isc_tpb_nowait};
+        tra = att->startTransaction(&status, sizeof tpb, tpb);
+    }
+    ~Raw()
+    {
+        tra->commit(&status);
+        att->detach(&status);
+        status.dispose();
+    }
+};
+
+// One prepared statement with its buffers.
+struct RawStatement
+{
+    Raw& raw;
+    IStatement* stmt;
+    IMessageMetadata* in;
+    IMessageMetadata* out;
+    std::vector<unsigned char> inBuf, outBuf;
+
+    RawStatement(Raw& r, const QByteArray& sql) : raw(r)
+    {
+        stmt = raw.att->prepare(&raw.status, raw.tra, 0, sql.constData(), 3,
+                                IStatement::PREPARE_PREFETCH_METADATA);
+        in = stmt->getInputMetadata(&raw.status);
+        out = stmt->getOutputMetadata(&raw.status);
+        inBuf.resize(in->getMessageLength(&raw.status));
+        outBuf.resize(out->getMessageLength(&raw.status));
+    }
+    ~RawStatement()
+    {
+        in->release();
+        out->release();
+        stmt->free(&raw.status);
+    }
+    template <typename T> void set(unsigned i, T v)
+    {
+        std::memcpy(inBuf.data() + in->getOffset(&raw.status, i), &v, sizeof v);
+        const short notNull = 0;
+        std::memcpy(inBuf.data() + in->getNullOffset(&raw.status, i), &notNull, 2);
+    }
+    void setNull(unsigned i)
+    {
+        const short null = -1;
+        std::memcpy(inBuf.data() + in->getNullOffset(&raw.status, i), &null, 2);
+    }
+    void setText(unsigned i, const QByteArray& b)
+    {
+        const unsigned off = in->getOffset(&raw.status, i);
+        const unsigned short len = static_cast<unsigned short>(b.size());
+        std::memcpy(inBuf.data() + off, &len, 2);
+        std::memcpy(inBuf.data() + off + 2, b.constData(), len);
+        const short notNull = 0;
+        std::memcpy(inBuf.data() + in->getNullOffset(&raw.status, i), &notNull, 2);
+    }
+    template <typename T> T get(unsigned i) const
+    {
+        T v;
+        std::memcpy(&v, outBuf.data() + out->getOffset(&raw.status, i), sizeof v);
+        return v;
+    }
+    // Runs a select and fetches every row; returns the number of rows.
+    int fetchAll()
+    {
+        IResultSet* rs = stmt->openCursor(&raw.status, raw.tra, in, inBuf.data(), out, 0);
+        int n = 0;
+        while (rs->fetchNext(&raw.status, outBuf.data()) == IStatus::RESULT_OK)
+            ++n;
+        rs->close(&raw.status);
+        return n;
+    }
+    void execute() { stmt->execute(&raw.status, raw.tra, in, inBuf.data(), nullptr, nullptr); }
+};
+
+double micros(QElapsedTimer& t)
+{
+    return static_cast<double>(t.nsecsElapsed()) / 1000.0;
+}
+
+void print(const char* name, const bench::Samples& s)
+{
+    std::printf("%-18s median %7.3f ms   p99 %7.3f ms   (%zu scans)\n", name, s.median() / 1000.0,
+                s.percentile(99) / 1000.0, s.count());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString path = bench::largeShopDatabase();
+    std::printf("shop: %s (%d products)\n", qPrintable(path), bench::LargeShopProducts);
+
+    QList<QString> codes;
+    for (int i = 0; i < Scans + Warmup + BasketLines; ++i)
+        codes << bench::largeShopBarcode(
+            QRandomGenerator::global()->bounded(1, bench::LargeShopProducts + 1));
+
+    ui::PromptRecorder prompts; // a missing barcode must not wait for a click
+    data::DataModules modules;
+    auto& dm = modules.data();
+    dm.connectTo(path, QStringLiteral("SYSDBA"), QStringLiteral("quoblenst"));
+    db::execSql(dm.Tr_List, QStringLiteral("DELETE FROM TMP_SATIS"));
+    dm.Tr_List.commitRetaining();
+
+    bench::Samples ours;
+    {
+        sale::TFrm_Ana_Form screen;
+        screen.show();
+        int next = 0;
+        auto scanOne = [&] {
+            screen.Ed_Barkod->setText(codes[next++ % codes.size()]);
+            screen.scan();
+        };
+        for (int i = 0; i < BasketLines - 1; ++i)
+            scanOne();
+        QElapsedTimer t;
+        for (int i = 0; i < Scans + Warmup; ++i) {
+            t.start();
+            scanOne();
+            const double us = micros(t);
+            if (i >= Warmup)
+                ours.add(us);
+            screen.Tbl_TmpSatis.last();
+            screen.Tbl_TmpSatis.remove(); // back to 49 lines, untimed
+        }
+        if (screen.Tbl_TmpSatis.recordCount() != BasketLines - 1 || !prompts.isEmpty())
+            std::printf("warning: basket has %d lines, %d prompts\n",
+                        screen.Tbl_TmpSatis.recordCount(), prompts.count());
+        db::execSql(dm.Tr_List, QStringLiteral("DELETE FROM TMP_SATIS"));
+        dm.Tr_List.commitRetaining();
+        screen.Tbl_TmpSatis.close();
+    }
+    dm.IBDatabase.close();
+
+    // The raw OO API: the same statements in the same order.
+    bench::Samples raw;
+    {
+        Raw r(path);
+        RawStatement lookup(r, LookupSql), gen(r, GeneratorSql), insert(r, InsertSql),
+            reread(r, QByteArray(BasketSql) + " WHERE TMP_SATIS.ID = ?"), total(r, TotalSql),
+            basket(r, BasketSql), del(r, DeleteOneSql);
+        IUtil* util = r.master->getUtilInterface();
+        const QDate today = core::Clock::today();
+        const QTime now = core::Clock::currentTime();
+        int next = 0;
+        auto scanOne = [&]() -> int {
+            lookup.setText(0, codes[next++ % codes.size()].toUtf8());
+            IResultSet* rs = lookup.stmt->openCursor(&r.status, r.tra, lookup.in,
+                                                     lookup.inBuf.data(), lookup.out, 0);
+            const bool found = rs->fetchNext(&r.status, lookup.outBuf.data()) == IStatus::RESULT_OK;
+            rs->close(&r.status);
+            if (!found)
+                return -1;
+            const int stokId = lookup.get<int32_t>(0);
+            const int64_t price = lookup.get<int64_t>(5);
+            gen.fetchAll();
+            const int id = static_cast<int>(gen.get<int64_t>(0));
+            insert.set<int32_t>(0, id);
+            insert.set<int32_t>(1, stokId);
+            insert.set<ISC_DATE>(2, util->encodeDate(static_cast<unsigned>(today.year()),
+                                                     static_cast<unsigned>(today.month()),
+                                                     static_cast<unsigned>(today.day())));
+            insert.set<ISC_TIME>(3, util->encodeTime(static_cast<unsigned>(now.hour()),
+                                                     static_cast<unsigned>(now.minute()),
+                                                     static_cast<unsigned>(now.second()), 0));
+            insert.set<int64_t>(4, 10000);
+            insert.setNull(5);
+            insert.set<int64_t>(6, price);
+            insert.setText(7, "000001");
+            insert.set<int16_t>(8, 2);
+            insert.setNull(9);
+            insert.setText(10, "");
+            insert.execute();
+            reread.set<int32_t>(0, id);
+            reread.fetchAll();
+            r.tra->commitRetaining(&r.status);
+            total.fetchAll();
+            basket.fetchAll();
+            return id;
+        };
+        for (int i = 0; i < BasketLines - 1; ++i)
+            scanOne();
+        r.tra->commitRetaining(&r.status);
+        QElapsedTimer t;
+        for (int i = 0; i < Scans + Warmup; ++i) {
+            t.start();
+            const int id = scanOne();
+            const double us = micros(t);
+            if (i >= Warmup)
+                raw.add(us);
+            del.set<int32_t>(0, id);
+            del.execute();
+            r.tra->commitRetaining(&r.status);
+        }
+        RawStatement clear(r, "DELETE FROM TMP_SATIS");
+        clear.execute();
+    }
+
+    print("scan (ours)", ours);
+    print("scan (raw API)", raw);
+    bench::printRatio(QStringLiteral("scan"), ours.median(), raw.median());
+    std::printf("targets: p99 <= 5 ms, ratio <= 1.15\n");
+    return 0;
+}
