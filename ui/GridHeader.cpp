@@ -112,7 +112,7 @@ void GridHeader::layoutEditors()
             continue;
         }
         e->setGeometry(x0 + sectionViewportPosition(logical) + 1, viewport()->y() + top,
-                       sectionSize(logical) - 1, h);
+                       sectionSize(logical) - 2, h);
         e->show();
     }
 }

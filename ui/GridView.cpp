@@ -136,6 +136,8 @@ GridView::GridView(QWidget* parent) : QFrame(parent)
         connect(header, &GridHeader::leaveFilterRow, this, &GridView::leaveFilterRow);
         connect(part->horizontalScrollBar(), &QScrollBar::valueChanged, part->footer(),
                 qOverload<>(&QWidget::update));
+        connect(part->horizontalScrollBar(), &QScrollBar::valueChanged, header,
+                &GridHeader::layoutEditors);
         connect(part, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
             if (!m_enterMovesNext)
                 emit activated(datasetRow(index.row()));
@@ -1151,7 +1153,11 @@ void GridView::updateFooterCells() const
                 continue;
             GridFooter::Cell cell;
             cell.text = cols.at(c).footerText(it.value());
-            cell.alignment = cols.at(c).effectiveAlignment(it.value());
+            // A count reads as text under its column; sums line up with
+            // their numbers.
+            cell.alignment = cols.at(c).footer() == GridColumn::Footer::Count
+                                 ? cols.at(c).effectiveAlignment(QString())
+                                 : cols.at(c).effectiveAlignment(it.value());
             cells.insert(c, cell);
         }
         m_footers[i]->setCells(cells);
