@@ -60,6 +60,10 @@ void Connection::open()
         return;
     fb::Status st;
     IXpbBuilder* dpb = newDpb(st, m_user, m_password, m_charset);
+    if (m_cacheBuffers > 0) {
+        dpb->insertInt(&st, isc_dpb_num_buffers, m_cacheBuffers);
+        st.check();
+    }
     const QByteArray path = m_databaseName.toUtf8();
     IAttachment* att = fb::dispatcher()->attachDatabase(
         &st, path.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));

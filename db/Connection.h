@@ -29,6 +29,9 @@ public:
     QString userName() const { return m_user; }
     void setPassword(const QString& password) { m_password = password; }
     void setCharacterSet(const QString& charset) { m_charset = charset; }
+    // Page cache of this attachment (0: the engine's default). Bulk loads
+    // want a large one.
+    void setCacheBuffers(int pages) { m_cacheBuffers = pages; }
 
     // Throws db::Error when the database cannot be opened; stays closed then.
     void open();
@@ -64,6 +67,7 @@ private:
     QString m_user = QStringLiteral("SYSDBA");
     QString m_password;
     QString m_charset = QStringLiteral("UTF8");
+    int m_cacheBuffers = 0;
     Firebird::IAttachment* m_attachment = nullptr;
     QList<Transaction*> m_transactions;
 };

@@ -5,6 +5,7 @@
 #include "Transaction.h"
 
 #include <QRegularExpression>
+#include <cstring>
 
 namespace db {
 
@@ -146,7 +147,7 @@ void Dataset::open()
     if (isActive())
         return;
     emit rowsAboutToReset();
-    m_rows.clear();
+    clearRows();
     m_current = -1;
     try {
         startCursor();
@@ -172,7 +173,7 @@ void Dataset::close()
     emit rowsAboutToReset();
     if (m_select)
         m_select->closeCursor();
-    m_rows.clear();
+    clearRows();
     m_buffer.clear();
     m_original.clear();
     m_editRow = -1;
@@ -213,8 +214,11 @@ int Dataset::fetchMore(int n)
             m_select->closeCursor();
             break;
         }
+        m_scratch.clear();
+        m_select->packRow(m_scratch);
         Row row;
-        m_select->packRow(row.packed);
+        row.packed = storePacked(m_scratch);
+        row.size = static_cast<std::uint32_t>(m_scratch.size());
         if (insertAt == recordCount())
             m_rows.push_back(std::move(row));
         else
@@ -271,10 +275,33 @@ QVariant Dataset::valueAt(int row, int column) const
     if (row < 0 || row >= recordCount())
         return QVariant();
     const Row& r = m_rows[static_cast<size_t>(row)];
-    if (!r.values.empty())
-        return static_cast<size_t>(column) < r.values.size() ? r.values[static_cast<size_t>(column)]
-                                                             : QVariant();
-    return Statement::unpackValue(m_layout, r.packed, column);
+    if (r.values)
+        return static_cast<size_t>(column) < r.values->size()
+                   ? (*r.values)[static_cast<size_t>(column)]
+                   : QVariant();
+    return Statement::unpackValue(m_layout, r.packed, r.size, column);
+}
+
+const char* Dataset::storePacked(const std::string& bytes)
+{
+    constexpr size_t BlockSize = 1 << 20;
+    if (m_arena.empty() || m_arenaUsed + bytes.size() > m_arenaBlock) {
+        m_arenaBlock = std::max(BlockSize, bytes.size());
+        m_arena.push_back(std::make_unique<char[]>(m_arenaBlock));
+        m_arenaUsed = 0;
+    }
+    char* at = m_arena.back().get() + m_arenaUsed;
+    std::memcpy(at, bytes.data(), bytes.size());
+    m_arenaUsed += bytes.size();
+    return at;
+}
+
+void Dataset::clearRows()
+{
+    m_rows.clear();
+    m_arena.clear();
+    m_arenaUsed = 0;
+    m_arenaBlock = 0;
 }
 
 std::vector<QVariant> Dataset::materialize(int row) const
@@ -331,8 +358,10 @@ void Dataset::next()
 {
     if (!isActive())
         return;
+    // One row at a time: the engine buffers ahead by itself, and a caller
+    // walking a few rows should not pay for a block it never reads.
     if (m_current + 1 >= recordCount())
-        fetchMore(FetchBlock);
+        fetchMore(1);
     if (m_current + 1 >= recordCount()) {
         m_eof = true;
         return;
@@ -356,7 +385,7 @@ void Dataset::moveTo(int index)
     if (isEditing())
         refreshEditState();
     while (index >= recordCount() && !m_allFetched)
-        fetchMore(std::max(FetchBlock, index + 1 - recordCount()));
+        fetchMore(index + 1 - recordCount());
     if (index >= recordCount())
         index = recordCount() - 1;
     if (index < 0)
@@ -419,7 +448,8 @@ void Dataset::beginNewRow(int at)
         at = 0;
     if (at > recordCount())
         at = recordCount();
-    m_rows.insert(m_rows.begin() + at, Row{{}, row});
+    m_rows.insert(m_rows.begin() + at,
+                  Row{nullptr, 0, std::make_unique<std::vector<QVariant>>(row)});
     m_buffer = row;
     m_original.assign(m_columns.size(), QVariant());
     m_bufferChanged = false;
@@ -502,19 +532,21 @@ bool Dataset::rereadRow(int row, const QVariant& key)
     if (r.fetch()) {
         Row& target = m_rows[static_cast<size_t>(row)];
         if (m_select && r.sameOutputLayout(*m_select)) {
-            target.values.clear();
-            target.packed.clear();
-            r.packRow(target.packed);
+            target.values.reset();
+            m_scratch.clear();
+            r.packRow(m_scratch);
+            target.packed = storePacked(m_scratch);
+            target.size = static_cast<std::uint32_t>(m_scratch.size());
         } else {
             // The refresh statement names other columns than the select:
             // match them by name and keep what it does not return.
-            if (target.values.empty())
-                target.values = materialize(row);
+            if (!target.values)
+                target.values = std::make_unique<std::vector<QVariant>>(materialize(row));
             const auto& cols = r.columns();
             for (size_t i = 0; i < cols.size(); ++i) {
                 const int c = fieldIndex(cols[i].name);
                 if (c >= 0)
-                    target.values[static_cast<size_t>(c)] = r.value(static_cast<int>(i));
+                    (*target.values)[static_cast<size_t>(c)] = r.value(static_cast<int>(i));
             }
         }
         found = true;
@@ -540,7 +572,8 @@ void Dataset::post()
     s.execute(*m_tr);
 
     const int row = m_editRow;
-    m_rows[static_cast<size_t>(row)] = Row{{}, m_buffer};
+    m_rows[static_cast<size_t>(row)] =
+        Row{nullptr, 0, std::make_unique<std::vector<QVariant>>(m_buffer)};
     const int k = fieldIndex(m_keyField);
     const QVariant key = k >= 0 ? m_buffer[static_cast<size_t>(k)] : QVariant();
     m_buffer.clear();
@@ -626,7 +659,7 @@ void Dataset::refresh()
     const int keep = m_current;
     const int held = recordCount();
     emit rowsAboutToReset();
-    m_rows.clear();
+    clearRows();
     startCursor();
     fetchMore(std::max(1, std::max(held, keep + 1)));
     m_current = recordCount() == 0 ? -1 : std::min(std::max(keep, 0), recordCount() - 1);
@@ -646,7 +679,7 @@ void Dataset::fullRefresh()
     const QVariant key = (k >= 0 && m_current >= 0) ? valueAt(m_current, k) : QVariant();
     const int keep = m_current;
     emit rowsAboutToReset();
-    m_rows.clear();
+    clearRows();
     startCursor();
     fetchMore(1);
     int found = -1;

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -190,10 +191,19 @@ private:
     // written it.
     struct Row
     {
-        std::string packed;
-        std::vector<QVariant> values;
+        const char* packed = nullptr; // in m_arena
+        std::uint32_t size = 0;
+        std::unique_ptr<std::vector<QVariant>> values;
     };
     std::vector<Row> m_rows;
+    // Packed rows live back to back in large blocks, so that fetching a row
+    // costs no allocation of its own.
+    std::vector<std::unique_ptr<char[]>> m_arena;
+    size_t m_arenaUsed = 0;
+    size_t m_arenaBlock = 0;
+    std::string m_scratch;
+    const char* storePacked(const std::string& bytes);
+    void clearRows();
     std::vector<QVariant> materialize(int row) const;
     bool m_allFetched = true;
     int m_current = -1;

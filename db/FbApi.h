@@ -24,6 +24,12 @@ public:
 
     Firebird::CheckStatusWrapper* operator&() { return &m_wrapper; }
     Firebird::CheckStatusWrapper* get() { return &m_wrapper; }
+    // Clears a previous error so that the object serves the next call.
+    Status& reset()
+    {
+        m_wrapper.init();
+        return *this;
+    }
     bool failed() const;
     void check(const QString& statement = {});
     [[noreturn]] void raise(const QString& statement = {});

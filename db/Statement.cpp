@@ -476,7 +476,7 @@ void Statement::execute(Transaction& tr)
 {
     closeCursor();
     m_tr = &tr;
-    fb::Status st;
+    fb::Status& st = m_status.reset();
     ITransaction* handle = tr.handle();
     m_stmt->execute(&st, handle, m_inMeta, m_inBuf.empty() ? nullptr : m_inBuf.data(), m_outMeta,
                     m_outBuf.empty() ? nullptr : m_outBuf.data());
@@ -490,7 +490,7 @@ void Statement::open(Transaction& tr)
 {
     closeCursor();
     m_tr = &tr;
-    fb::Status st;
+    fb::Status& st = m_status.reset();
     ITransaction* handle = tr.handle();
     m_cursor = m_stmt->openCursor(&st, handle, m_inMeta, m_inBuf.empty() ? nullptr : m_inBuf.data(),
                                   m_outMeta, 0);
@@ -501,7 +501,8 @@ bool Statement::fetch()
 {
     if (!m_cursor)
         return false;
-    fb::Status st;
+    // One status object per statement: these run once per row.
+    fb::Status& st = m_status.reset();
     const int rc = m_cursor->fetchNext(&st, m_outBuf.data());
     st.check(m_sql);
     return rc == IStatus::RESULT_OK;
@@ -511,7 +512,7 @@ void Statement::closeCursor()
 {
     if (!m_cursor)
         return;
-    fb::Status st;
+    fb::Status& st = m_status.reset();
     m_cursor->close(&st);
     if (st.failed())
         m_cursor->release();
@@ -657,11 +658,11 @@ void Statement::packRow(std::string& out) const
     }
 }
 
-QVariant Statement::unpackValue(const std::vector<Slot>& layout, const std::string& packed,
+QVariant Statement::unpackValue(const std::vector<Slot>& layout, const char* packed, size_t size,
                                 int column)
 {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(packed.data());
-    const unsigned char* end = p + packed.size();
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(packed);
+    const unsigned char* end = p + size;
     for (int i = 0; i <= column && p < end; ++i) {
         const Slot& s = layout[static_cast<size_t>(i)];
         const bool present = *p++ != 0;

@@ -4,6 +4,7 @@
 // Query and Dataset build on it.
 
 #include "Column.h"
+#include "FbApi.h"
 #include "FieldSlot.h"
 
 #include <QString>
@@ -65,7 +66,7 @@ public:
     // use (text without its unused room, blobs read in full), appended to
     // out. A dataset holds its rows so and decodes a value when asked.
     void packRow(std::string& out) const;
-    static QVariant unpackValue(const std::vector<Slot>& layout, const std::string& packed,
+    static QVariant unpackValue(const std::vector<Slot>& layout, const char* packed, size_t size,
                                 int column);
 
 private:
@@ -87,6 +88,7 @@ private:
     std::vector<Slot> m_params;
     std::vector<Slot> m_outSlots;
     std::vector<Column> m_columns;
+    fb::Status m_status;
     bool m_hasCursor = false;
     qint64 m_affected = 0;
 };

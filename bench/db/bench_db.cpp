@@ -26,7 +26,7 @@ constexpr int Lookups = 3000;
 constexpr int Opens = 200;
 constexpr int ReadRows = 100000;
 constexpr int Appends = 300;
-constexpr int Rounds = 3;
+constexpr int Rounds = 7;
 
 const char* const LookupSql = "SELECT * FROM STOK WHERE BARKOD=?";
 const char* const ListSql = "select * from stok";

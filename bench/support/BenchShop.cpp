@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <firebird/Interface.h>
+#include <ibase.h>
 #include <stdexcept>
 
 namespace bench {
@@ -36,10 +38,35 @@ QString makeTemplate(QTemporaryDir& tmp)
     return dir + QStringLiteral("/Veri/Bos_Data/DATA.FDB");
 }
 
+// Switches synchronous writes of the database file off for the bulk load
+// and back on for the benchmarks, which should measure what a till sees.
+void setForcedWrites(const QString& path, bool on)
+{
+    using namespace Firebird;
+    IMaster* master = fb_get_master_interface();
+    ThrowStatusWrapper st(master->getStatus());
+    try {
+        IXpbBuilder* dpb =
+            master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
+        dpb->insertInt(&st, isc_dpb_force_write, on ? 1 : 0);
+        IAttachment* att = master->getDispatcher()->attachDatabase(
+            &st, path.toUtf8().constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        dpb->dispose();
+        att->detach(&st);
+    } catch (const FbException&) {
+        st.dispose();
+        throw std::runtime_error("cannot change forced writes");
+    }
+    st.dispose();
+}
+
 void fill(const QString& path)
 {
+    setForcedWrites(path, false);
     db::Connection c;
     c.setDatabaseName(path);
+    c.setCacheBuffers(100000); // 800 MB of 8 KB pages: the indexes stay in memory while loading
     c.open();
     db::Transaction tr(c);
     auto run = [&](const QString& sql) {
@@ -79,6 +106,7 @@ void fill(const QString& path)
     }
     run(QStringLiteral("set generator gen_stok_hareket_id to %1").arg(LargeShopMovements));
     c.close();
+    setForcedWrites(path, true);
 }
 
 } // namespace

@@ -265,8 +265,9 @@ private slots:
         ds->moveTo(1);
         ds->remove();
         QCOMPARE(deleted.count(), 1);
-        QCOMPARE(ds->recordCount(), 3);
         QCOMPARE(ds->field("ID").asInt(), 3);
+        ds->fetchAll();
+        QCOMPARE(ds->recordCount(), 3);
         tr.commitRetaining();
 
         // Another transaction adds a row before the current one; the full
