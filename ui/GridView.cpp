@@ -189,6 +189,7 @@ GridView::GridView(QWidget* parent) : QFrame(parent)
         }
     });
 
+    m_parts[Center]->viewport()->installEventFilter(this);
     updateEditTriggers();
     updateScrollBars();
 }
@@ -300,6 +301,16 @@ void GridView::applyColumnLayout()
     updateHints();
     scheduleFooter();
     scheduleFill();
+}
+
+bool GridView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched == m_parts[Center]->viewport()) {
+        if (m_autoWidth)
+            updatePartWidths();
+        scheduleFill();
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void GridView::updatePartWidths()

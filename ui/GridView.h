@@ -177,6 +177,9 @@ signals:
     void footerRecalculated();
     void filterChanged();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     friend class GridPart;
     friend class GridDelegate;

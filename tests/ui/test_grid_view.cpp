@@ -579,6 +579,33 @@ private slots:
         QCOMPARE(ds->currentIndex(), 1);
     }
 
+    void autoWidthFillsTheMiddleAndHiddenColumnsStayOut()
+    {
+        GridFixture f;
+        QVERIFY2(f.isValid(), qPrintable(f.error()));
+        f.addCashLines();
+        auto ds = f.open(CashSelect);
+        GridView g;
+        QList<GridColumn> cols = cashColumns(&m_money);
+        cols[2].setWidth(100); // ISLEM_YERI
+        cols[3].setWidth(300); // ACIKLAMA
+        g.setColumns(cols);
+        g.setAutoWidth(true);
+        g.setDataset(ds.get());
+        showGrid(g, 1000, 250);
+        QTableView* middle = g.centerView();
+        const int available = middle->viewport()->width();
+        QCOMPARE(middle->columnWidth(2) + middle->columnWidth(3), available);
+        QVERIFY(qAbs(middle->columnWidth(3) - 3 * middle->columnWidth(2)) <= 4);
+        QVERIFY(!g.horizontalScrollBar()->isVisible());
+
+        g.setColumnHidden(QStringLiteral("ISLEM_YERI"), true);
+        QCOMPARE(g.visibleColumns(), (QList<int>{0, 1, 3, 4, 5, 6}));
+        QCOMPARE(middle->columnWidth(3), available);
+        g.setColumnHidden(QStringLiteral("ISLEM_YERI"), false);
+        QCOMPARE(g.visibleColumns(), (QList<int>{0, 1, 2, 3, 4, 5, 6}));
+    }
+
     void editsInPlaceAndRefusesBadInput()
     {
         GridFixture f;
@@ -693,6 +720,13 @@ private slots:
                                 QStringLiteral("select stok_adi from stok where id = 1"))
                      .toString(),
                  QStringLiteral("Silgi"));
+
+        // A click on a cell that takes no focus chooses the row only.
+        QTableView* v = g.centerView();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {},
+                          v->visualRect(v->model()->index(0, 0)).center());
+        QCOMPARE(g.currentRow(), 0);
+        QCOMPARE(g.currentField(), QStringLiteral("STOK_ADI"));
     }
 };
 
