@@ -554,6 +554,10 @@ void GridView::fillViewport()
     const int rowHeight = std::max(1, center->verticalHeader()->defaultSectionSize());
     const int wanted =
         center->verticalScrollBar()->value() + center->viewport()->height() / rowHeight + 2;
+    // Just the rows the screen needs; scrolling reads on in batches.
+    db::Dataset* ds = dataset();
+    if (ds && !m_proxy->needsAllRows() && m_proxy->rowCount() < wanted)
+        ds->fetchMore(wanted - m_proxy->rowCount());
     while (m_proxy->rowCount() < wanted && m_model->canFetchMore({}))
         m_model->fetchMore({});
 }

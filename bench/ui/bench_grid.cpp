@@ -69,8 +69,20 @@ int main(int argc, char** argv)
 
     std::printf("Grid over %d products (%s)\n", bench::LargeShopProducts, qPrintable(path));
 
+    // The program has shown windows before it opens a list: fonts, style and
+    // the window system are loaded once per process, not per list.
+    {
+        ui::GridView warm;
+        warm.setColumns(productColumns(money));
+        warm.resize(1000, 700);
+        warm.show();
+        QCoreApplication::processEvents();
+        warm.grab();
+    }
+
     // First screen: from opening the list's statement to the grid painted.
-    bench::Samples first;
+    bench::Samples first, opening;
+    double cold = 0, coldOpening = 0;
     int fetched = 0;
     for (int round = 0; round < Rounds; ++round) {
         ui::GridView grid;
@@ -84,22 +96,33 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         t.start();
         ds.open();
+        const double opened = ms(t);
         grid.setDataset(&ds);
         grid.show();
         QCoreApplication::processEvents();
         const QPixmap shot = grid.grab(); // everything painted once
         const double took = ms(t);
-        if (round > 0) // the first round warms the engine's page cache
+        if (round == 0) { // the engine reads the pages for the first time
+            cold = took;
+            coldOpening = opened;
+        }
+        if (round > 0) {
             first.add(took * 1000);
+            opening.add(opened * 1000);
+        }
         fetched = grid.model()->rowCount();
         if (shot.isNull() || fetched == 0) {
             std::fprintf(stderr, "the grid showed nothing\n");
             return 1;
         }
     }
-    std::printf("first screen: median %.1f ms, worst %.1f ms over %zu runs "
-                "(target <= 50 ms); rows read: %d\n",
-                first.median() / 1000, first.percentile(100) / 1000, first.count(), fetched);
+    std::printf("first screen: median %.1f ms (opening the statement %.1f ms), worst %.1f ms over "
+                "%zu runs (target <= 50 ms); rows read: %d\n",
+                first.median() / 1000, opening.median() / 1000, first.percentile(100) / 1000,
+                first.count(), fetched);
+    std::printf(
+        "first screen, first run after attaching: %.1f ms (opening the statement %.1f ms)\n", cold,
+        coldOpening);
 
     // Export of 65,000 rows, each round from a freshly opened list, so the
     // figure includes reading the rows from the database.
