@@ -21,19 +21,6 @@ public:
 
     // The standard error box (through ui::Prompts, so tests see it).
     static void showError(const QString& text);
-    // Runs a step the same way an event handler runs: an escaping error is
-    // shown, and false is returned.
-    template <typename F> static bool guarded(F&& step)
-    {
-        try {
-            step();
-            return true;
-        } catch (...) {
-            showCurrentException();
-            return false;
-        }
-    }
-
     // Loads Qt's own Turkish texts (message box buttons and the like).
     static bool loadTurkishTranslations();
 

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -467,18 +468,24 @@ void TFrm_Ana_Form::scan()
     const auto miktar = Ed_Miktar->value();
 
     Tbl_TmpSatis.append();
-    Tbl_TmpSatis.field(QStringLiteral("TARIH")).setValue(tarih);
-    Tbl_TmpSatis.field(QStringLiteral("SAAT")).setValue(saat);
-    Tbl_TmpSatis.field(QStringLiteral("EVRAK_NO")).setValue(lb_fisno->text());
-    Tbl_TmpSatis.field(QStringLiteral("BARKOD")).setValue(barkod);
-    Tbl_TmpSatis.field(QStringLiteral("STOK_ID"))
-        .setValue(Tbl_Stok.field(QStringLiteral("ID")).asInt64());
-    Tbl_TmpSatis.field(QStringLiteral("FIYAT"))
-        .setValue(QVariant::fromValue(Tbl_Stok.field(QStringLiteral("SATIS_FIYAT")).asDecimal()));
-    Tbl_TmpSatis.field(QStringLiteral("GIRIS_CIKIS")).setValue(Aktif_Giris_Cikis);
-    Tbl_TmpSatis.field(QStringLiteral("KULLANICI")).setValue(userFullName());
-    Tbl_TmpSatis.field(QStringLiteral("MIKTAR"))
-        .setValue(QVariant::fromValue(miktar ? *miktar : core::Decimal::fromInt(1)));
+    {
+        // The new line is filled in before anybody looks at it: views hear
+        // of it once, when it is posted.
+        const QSignalBlocker quiet(&Tbl_TmpSatis);
+        Tbl_TmpSatis.field(QStringLiteral("TARIH")).setValue(tarih);
+        Tbl_TmpSatis.field(QStringLiteral("SAAT")).setValue(saat);
+        Tbl_TmpSatis.field(QStringLiteral("EVRAK_NO")).setValue(lb_fisno->text());
+        Tbl_TmpSatis.field(QStringLiteral("BARKOD")).setValue(barkod);
+        Tbl_TmpSatis.field(QStringLiteral("STOK_ID"))
+            .setValue(Tbl_Stok.field(QStringLiteral("ID")).asInt64());
+        Tbl_TmpSatis.field(QStringLiteral("FIYAT"))
+            .setValue(
+                QVariant::fromValue(Tbl_Stok.field(QStringLiteral("SATIS_FIYAT")).asDecimal()));
+        Tbl_TmpSatis.field(QStringLiteral("GIRIS_CIKIS")).setValue(Aktif_Giris_Cikis);
+        Tbl_TmpSatis.field(QStringLiteral("KULLANICI")).setValue(userFullName());
+        Tbl_TmpSatis.field(QStringLiteral("MIKTAR"))
+            .setValue(QVariant::fromValue(miktar ? *miktar : core::Decimal::fromInt(1)));
+    }
     Tbl_TmpSatis.post();
     Tbl_TmpSatis.fullRefresh();
 

@@ -8,6 +8,7 @@
 #include "bench/support/Stopwatch.h"
 #include "core/Clock.h"
 #include "data/DataModules.h"
+#include "db/Query.h"
 #include "sale/Frm_Ana_Form.h"
 #include "ui/PromptRecorder.h"
 
@@ -25,7 +26,8 @@ using namespace Firebird;
 namespace {
 
 constexpr int BasketLines = 50;
-constexpr int Scans = 400;
+const int Scans =
+    qEnvironmentVariableIsSet("BENCH_SCANS") ? qEnvironmentVariableIntValue("BENCH_SCANS") : 400;
 constexpr int Warmup = 20;
 
 const char* const LookupSql = "SELECT * FROM STOK WHERE BARKOD=?";
@@ -139,7 +141,7 @@ double micros(QElapsedTimer& t)
 
 void print(const char* name, const bench::Samples& s)
 {
-    std::printf("%-18s median %7.3f ms   p99 %7.3f ms   (%zu scans)\n", name, s.median() / 1000.0,
+    std::printf("%-20s median %7.3f ms   p99 %7.3f ms   (%zu scans)\n", name, s.median() / 1000.0,
                 s.percentile(99) / 1000.0, s.count());
 }
 
@@ -165,103 +167,144 @@ int main(int argc, char** argv)
     db::execSql(dm.Tr_List, QStringLiteral("DELETE FROM TMP_SATIS"));
     dm.Tr_List.commitRetaining();
 
-    bench::Samples ours;
-    {
-        sale::TFrm_Ana_Form screen;
-        screen.show();
-        int next = 0;
-        auto scanOne = [&] {
-            screen.Ed_Barkod->setText(codes[next++ % codes.size()]);
-            screen.scan();
-        };
-        for (int i = 0; i < BasketLines - 1; ++i)
-            scanOne();
-        QElapsedTimer t;
-        for (int i = 0; i < Scans + Warmup; ++i) {
-            t.start();
-            scanOne();
-            const double us = micros(t);
-            if (i >= Warmup)
-                ours.add(us);
-            screen.Tbl_TmpSatis.last();
-            screen.Tbl_TmpSatis.remove(); // back to 49 lines, untimed
-        }
-        if (screen.Tbl_TmpSatis.recordCount() != BasketLines - 1 || !prompts.isEmpty())
-            std::printf("warning: basket has %d lines, %d prompts\n",
-                        screen.Tbl_TmpSatis.recordCount(), prompts.count());
-        db::execSql(dm.Tr_List, QStringLiteral("DELETE FROM TMP_SATIS"));
-        dm.Tr_List.commitRetaining();
-        screen.Tbl_TmpSatis.close();
-    }
-    dm.IBDatabase.close();
+    // The three sides take turns scan by scan, so that the disk's moods
+    // (every scan commits, with forced writes) fall on all of them alike.
+    // Each sees a basket of 50 lines: its own new line and 49 of the
+    // screen's; the new line is taken out again after the timing.
+    bench::Samples ours, dataPath, raw;
+    sale::TFrm_Ana_Form screen;
+    screen.show();
+    int next = 0;
+    auto nextCode = [&] { return codes[next++ % codes.size()]; };
+    auto scanOurs = [&] {
+        screen.Ed_Barkod->setText(nextCode());
+        screen.scan();
+    };
+    for (int i = 0; i < BasketLines - 1; ++i)
+        scanOurs();
 
-    // The raw OO API: the same statements in the same order.
-    bench::Samples raw;
-    {
-        Raw r(path);
-        RawStatement lookup(r, LookupSql), gen(r, GeneratorSql), insert(r, InsertSql),
-            reread(r, QByteArray(BasketSql) + " WHERE TMP_SATIS.ID = ?"), total(r, TotalSql),
-            basket(r, BasketSql), del(r, DeleteOneSql);
-        IUtil* util = r.master->getUtilInterface();
-        const QDate today = core::Clock::today();
-        const QTime now = core::Clock::currentTime();
-        int next = 0;
-        auto scanOne = [&]() -> int {
-            lookup.setText(0, codes[next++ % codes.size()].toUtf8());
-            IResultSet* rs = lookup.stmt->openCursor(&r.status, r.tra, lookup.in,
-                                                     lookup.inBuf.data(), lookup.out, 0);
-            const bool found = rs->fetchNext(&r.status, lookup.outBuf.data()) == IStatus::RESULT_OK;
-            rs->close(&r.status);
-            if (!found)
-                return -1;
-            const int stokId = lookup.get<int32_t>(0);
-            const int64_t price = lookup.get<int64_t>(5);
-            gen.fetchAll();
-            const int id = static_cast<int>(gen.get<int64_t>(0));
-            insert.set<int32_t>(0, id);
-            insert.set<int32_t>(1, stokId);
-            insert.set<ISC_DATE>(2, util->encodeDate(static_cast<unsigned>(today.year()),
-                                                     static_cast<unsigned>(today.month()),
-                                                     static_cast<unsigned>(today.day())));
-            insert.set<ISC_TIME>(3, util->encodeTime(static_cast<unsigned>(now.hour()),
-                                                     static_cast<unsigned>(now.minute()),
-                                                     static_cast<unsigned>(now.second()), 0));
-            insert.set<int64_t>(4, 10000);
-            insert.setNull(5);
-            insert.set<int64_t>(6, price);
-            insert.setText(7, "000001");
-            insert.set<int16_t>(8, 2);
-            insert.setNull(9);
-            insert.setText(10, "");
-            insert.execute();
-            reread.set<int32_t>(0, id);
-            reread.fetchAll();
-            r.tra->commitRetaining(&r.status);
-            total.fetchAll();
-            basket.fetchAll();
-            return id;
-        };
-        for (int i = 0; i < BasketLines - 1; ++i)
-            scanOne();
+    // The same steps through the data layer alone, without the window.
+    db::Query lookupQ(dm.Tr_Tmp), totalQ(dm.Tr_List);
+    db::Dataset basketDs(dm.Tr_Satis);
+    basketDs.setTable(QStringLiteral("TMP_SATIS"),
+                      {QStringLiteral("STOK_ID"), QStringLiteral("TARIH"), QStringLiteral("SAAT"),
+                       QStringLiteral("MIKTAR"), QStringLiteral("TUTAR"), QStringLiteral("FIYAT"),
+                       QStringLiteral("EVRAK_NO"), QStringLiteral("GIRIS_CIKIS"),
+                       QStringLiteral("ISLEM_YERI"), QStringLiteral("KULLANICI")},
+                      QString::fromLatin1(BasketSql), QStringLiteral("GEN_TMP_SATIS_ID"));
+    basketDs.open();
+    auto scanData = [&] {
+        lookupQ.close();
+        lookupQ.setSql(QStringLiteral("SELECT * FROM STOK WHERE BARKOD=:P1"));
+        lookupQ.setParam(QStringLiteral("P1"), nextCode());
+        lookupQ.execute();
+        if (lookupQ.rowsFetched() == 0)
+            return;
+        basketDs.append();
+        basketDs.field(QStringLiteral("TARIH")).setValue(core::Clock::today());
+        basketDs.field(QStringLiteral("SAAT")).setValue(core::Clock::currentTime());
+        basketDs.field(QStringLiteral("EVRAK_NO")).setValue(QStringLiteral("000001"));
+        basketDs.field(QStringLiteral("STOK_ID"))
+            .setValue(lookupQ.field(QStringLiteral("ID")).asInt64());
+        basketDs.field(QStringLiteral("FIYAT"))
+            .setValue(
+                QVariant::fromValue(lookupQ.field(QStringLiteral("SATIS_FIYAT")).asDecimal()));
+        basketDs.field(QStringLiteral("GIRIS_CIKIS")).setValue(2);
+        basketDs.field(QStringLiteral("KULLANICI")).setValue(QString());
+        basketDs.field(QStringLiteral("MIKTAR"))
+            .setValue(QVariant::fromValue(core::Decimal::fromInt(1)));
+        basketDs.post();
+        dm.Tr_Satis.commitRetaining();
+        totalQ.close();
+        totalQ.setSql(QString::fromLatin1(TotalSql));
+        totalQ.execute();
+        (void)totalQ.field(QStringLiteral("Tutar")).asDecimal();
+        basketDs.fullRefresh();
+        basketDs.fetchAll();
+    };
+
+    Raw r(path);
+    RawStatement lookup(r, LookupSql), gen(r, GeneratorSql), insert(r, InsertSql),
+        reread(r, QByteArray(BasketSql) + " WHERE TMP_SATIS.ID = ?"), total(r, TotalSql),
+        basket(r, BasketSql), del(r, DeleteOneSql);
+    IUtil* util = r.master->getUtilInterface();
+    const QDate today = core::Clock::today();
+    const QTime now = core::Clock::currentTime();
+    auto scanRaw = [&]() -> int {
+        lookup.setText(0, nextCode().toUtf8());
+        IResultSet* rs = lookup.stmt->openCursor(&r.status, r.tra, lookup.in, lookup.inBuf.data(),
+                                                 lookup.out, 0);
+        const bool found = rs->fetchNext(&r.status, lookup.outBuf.data()) == IStatus::RESULT_OK;
+        rs->close(&r.status);
+        if (!found)
+            return -1;
+        const int stokId = lookup.get<int32_t>(0);
+        const int64_t price = lookup.get<int64_t>(5);
+        gen.fetchAll();
+        const int id = static_cast<int>(gen.get<int64_t>(0));
+        insert.set<int32_t>(0, id);
+        insert.set<int32_t>(1, stokId);
+        insert.set<ISC_DATE>(2, util->encodeDate(static_cast<unsigned>(today.year()),
+                                                 static_cast<unsigned>(today.month()),
+                                                 static_cast<unsigned>(today.day())));
+        insert.set<ISC_TIME>(3, util->encodeTime(static_cast<unsigned>(now.hour()),
+                                                 static_cast<unsigned>(now.minute()),
+                                                 static_cast<unsigned>(now.second()), 0));
+        insert.set<int64_t>(4, 10000);
+        insert.setNull(5);
+        insert.set<int64_t>(6, price);
+        insert.setText(7, "000001");
+        insert.set<int16_t>(8, 2);
+        insert.setNull(9);
+        insert.setText(10, "");
+        insert.execute();
+        reread.set<int32_t>(0, id);
+        reread.fetchAll();
         r.tra->commitRetaining(&r.status);
-        QElapsedTimer t;
-        for (int i = 0; i < Scans + Warmup; ++i) {
-            t.start();
-            const int id = scanOne();
-            const double us = micros(t);
-            if (i >= Warmup)
-                raw.add(us);
-            del.set<int32_t>(0, id);
-            del.execute();
-            r.tra->commitRetaining(&r.status);
-        }
-        RawStatement clear(r, "DELETE FROM TMP_SATIS");
-        clear.execute();
-    }
+        total.fetchAll();
+        basket.fetchAll();
+        return id;
+    };
 
-    print("scan (ours)", ours);
+    QElapsedTimer t;
+    for (int i = 0; i < Scans + Warmup; ++i) {
+        t.start();
+        scanOurs();
+        double us = micros(t);
+        if (i >= Warmup)
+            ours.add(us);
+        screen.Tbl_TmpSatis.last();
+        screen.Tbl_TmpSatis.remove(); // back to 49 lines, untimed
+
+        t.start();
+        scanData();
+        us = micros(t);
+        if (i >= Warmup)
+            dataPath.add(us);
+        basketDs.last();
+        basketDs.remove();
+        dm.Tr_Satis.commitRetaining();
+
+        t.start();
+        const int id = scanRaw();
+        us = micros(t);
+        if (i >= Warmup)
+            raw.add(us);
+        del.set<int32_t>(0, id);
+        del.execute();
+        r.tra->commitRetaining(&r.status);
+    }
+    if (screen.Tbl_TmpSatis.recordCount() != BasketLines - 1 || !prompts.isEmpty())
+        std::printf("warning: basket has %d lines, %d prompts\n", screen.Tbl_TmpSatis.recordCount(),
+                    prompts.count());
+    db::execSql(dm.Tr_List, QStringLiteral("DELETE FROM TMP_SATIS"));
+    dm.Tr_List.commitRetaining();
+
+    print("scan (sale screen)", ours);
+    print("scan (data layer)", dataPath);
     print("scan (raw API)", raw);
     bench::printRatio(QStringLiteral("scan"), ours.median(), raw.median());
+    bench::printRatio(QStringLiteral("scan_data"), dataPath.median(), raw.median());
     std::printf("targets: p99 <= 5 ms, ratio <= 1.15\n");
     return 0;
 }
