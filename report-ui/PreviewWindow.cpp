@@ -41,9 +41,12 @@ QPageLayout layoutFor(const report::DisplayPage& page)
     const bool landscape = page.width > page.height;
     const QSizeF mm(std::min(page.width, page.height) / 1000.0,
                     std::max(page.width, page.height) / 1000.0);
-    return QPageLayout(QPageSize(mm, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
+    QPageLayout layout(QPageSize(mm, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
                        landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    // The report places everything from the paper's corner.
+    layout.setMode(QPageLayout::FullPageMode);
+    return layout;
 }
 
 } // namespace
@@ -370,11 +373,11 @@ void PreviewWindow::pageSetup()
 bool PreviewWindow::printTo(QPrinter& printer, QString* error)
 {
     ProgressGate gate(this, QStringLiteral("Yazdırılıyor..."), m_progressDelay);
-    printer.setFullPage(true);
     printer.setDocName(m_title.isEmpty() ? QStringLiteral("Rapor") : m_title);
     const int pages = m_list.pageCount();
     if (!m_pageSetupChosen)
         printer.setPageLayout(layoutFor(m_list.pages().front()));
+    printer.setFullPage(true);
     QPainter painter;
     if (!painter.begin(&printer)) {
         if (error)
