@@ -570,6 +570,7 @@ void GridView::onCurrentChanged(const QModelIndex& current, const QModelIndex& p
         m_search.clear();
     if (!current.isValid())
         return;
+    m_lastColumn = current.column();
     // Keyboard moves cross between the parts: the part that shows the new
     // column takes the focus.
     GridPart* owner = partFor(current.column());
@@ -621,7 +622,10 @@ void GridView::selectDatasetRow()
     const QModelIndex cur = selectionModel()->currentIndex();
     if (cur.isValid() && cur.row() == row)
         return;
-    const int column = cur.isValid() ? cur.column() : firstFocusableColumn();
+    // After a re-read the focused column is the one the user was on.
+    int column = cur.isValid() ? cur.column() : m_lastColumn;
+    if (!isFocusable(column))
+        column = firstFocusableColumn();
     m_syncing = true;
     setCurrent(row, column);
     m_syncing = false;

@@ -264,6 +264,7 @@ private:
     QString m_searchField;
     QString m_search;
     bool m_searching = false;
+    int m_lastColumn = -1;
     bool m_syncing = false;
     bool m_syncScroll = false;
 

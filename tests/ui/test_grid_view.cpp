@@ -208,7 +208,8 @@ private slots:
             QStringLiteral("select * from stok"), QStringLiteral("GEN_STOK_ID"));
         ds.open();
         GridView g;
-        g.setColumns({GridColumn(QStringLiteral("Ürün Adı"), QStringLiteral("STOK_ADI"))});
+        g.setColumns({GridColumn(QStringLiteral("Ürün Adı"), QStringLiteral("STOK_ADI")),
+                      GridColumn(QStringLiteral("Barkod"), QStringLiteral("BARKOD"))});
         g.setDataset(&ds);
         showGrid(g);
         QCOMPARE(g.rowCount(), 3);
@@ -224,8 +225,10 @@ private slots:
 
         db::execSql(f.transaction(),
                     QStringLiteral("update stok set stok_adi = 'Değişti' where id = 1"));
+        g.setCurrentField(QStringLiteral("BARKOD"));
         ds.refresh();
         QCOMPARE(g.text(0, QStringLiteral("STOK_ADI")), QStringLiteral("Değişti"));
+        QCOMPARE(g.currentField(), QStringLiteral("BARKOD")); // the focused column stays
 
         ds.moveTo(1);
         ds.remove();
