@@ -30,10 +30,21 @@ const QString DesignScene::FieldMimeType = QStringLiteral("application/x-vantiro
 DesignScene::DesignScene(DesignDocument* document, QObject* parent)
     : QGraphicsScene(parent), m_document(document)
 {
+    // Items grow with their handles, whose size depends on the zoom: no
+    // index that would have to be told. A report has few items.
+    setItemIndexMethod(QGraphicsScene::NoIndex);
     connect(this, &QGraphicsScene::selectionChanged, this, &DesignScene::takeSelection);
     connect(document, &DesignDocument::changed, this, &DesignScene::rebuild);
     connect(document, &DesignDocument::selectionChanged, this, &DesignScene::showSelection);
     rebuild();
+}
+
+DesignScene::~DesignScene()
+{
+    // Removing the items changes the selection; nobody is to hear of it
+    // from a scene that is going away.
+    blockSignals(true);
+    clear();
 }
 
 void DesignScene::rebuild()

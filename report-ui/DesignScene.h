@@ -24,6 +24,7 @@ public:
     static const QString FieldMimeType;
 
     explicit DesignScene(DesignDocument* document, QObject* parent = nullptr);
+    ~DesignScene() override;
 
     void rebuild();
 

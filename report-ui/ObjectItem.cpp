@@ -139,6 +139,8 @@ QRectF ObjectItem::boundingRect() const
 QPainterPath ObjectItem::shape() const
 {
     QPainterPath path;
+    // Handles overlap the object's own area: both count as inside.
+    path.setFillRule(Qt::WindingFill);
     const double reach = 3 * pixel() + m_object.lineWidth / 2.0;
     const QRectF r = localRect();
     if (isLine()) {
@@ -150,6 +152,7 @@ QPainterPath ObjectItem::shape() const
         p.moveTo(line.p1());
         p.lineTo(line.p2());
         path = stroker.createStroke(p);
+        path.setFillRule(Qt::WindingFill);
     } else {
         path.addRect(r.normalized().adjusted(-reach / 2, -reach / 2, reach / 2, reach / 2));
     }
