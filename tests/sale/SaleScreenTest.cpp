@@ -318,6 +318,38 @@ private slots:
         QCOMPARE(s.focusWidget(), s.Ed_Barkod);
     }
 
+    void unfinishedNumbersAreRefused()
+    {
+        till->login();
+        auto& s = till->openSaleScreen();
+        key(Qt::Key_F6);
+        s.Ed_Miktar->selectAll();
+        QTest::keyClicks(s.Ed_Miktar, QStringLiteral("-"));
+        scan(Elma);
+        QCOMPARE(prompts->last().text, QStringLiteral("Miktar geçerli bir sayı değil."));
+        QCOMPARE(till->basketRows(), 0);
+        QCOMPARE(s.Ed_Barkod->text(), Elma); // nothing is lost
+        s.Ed_Miktar->setValue(1);
+        s.Ed_Barkod->clear();
+        scan(Elma);
+        QCOMPARE(till->basketRows(), 1);
+        bool stayed = false;
+        QVERIFY(withModal([&] { key(Qt::Key_F12); },
+                          [&](QWidget* w) {
+                              auto* d = qobject_cast<sale::LineValueDialog*>(w);
+                              d->cxDBCurrencyEdit2->selectAll();
+                              QTest::keyClicks(d->cxDBCurrencyEdit2, QStringLiteral("-"));
+                              QTest::keyClick(d->cxDBCurrencyEdit2, Qt::Key_F2);
+                              stayed = d->isVisible();
+                              QTest::keyClick(d->cxDBCurrencyEdit2, Qt::Key_F3);
+                          }));
+        QVERIFY(stayed);
+        QCOMPARE(prompts->last().text, QStringLiteral("Geçerli bir sayı giriniz."));
+        QCOMPARE(
+            till->scalar(Database::Data, QStringLiteral("SELECT MIKTAR FROM TMP_SATIS")).toString(),
+            QStringLiteral("1.0000"));
+    }
+
     void dialogsNeedLines()
     {
         till->login();
