@@ -287,7 +287,8 @@ const char* Dataset::storePacked(const std::string& bytes)
     constexpr size_t BlockSize = 1 << 20;
     if (m_arena.empty() || m_arenaUsed + bytes.size() > m_arenaBlock) {
         m_arenaBlock = std::max(BlockSize, bytes.size());
-        m_arena.push_back(std::make_unique<char[]>(m_arenaBlock));
+        // Not value-initialised: every byte handed out is written first.
+        m_arena.push_back(std::unique_ptr<char[]>(new char[m_arenaBlock]));
         m_arenaUsed = 0;
     }
     char* at = m_arena.back().get() + m_arenaUsed;
@@ -299,9 +300,13 @@ const char* Dataset::storePacked(const std::string& bytes)
 void Dataset::clearRows()
 {
     m_rows.clear();
-    m_arena.clear();
+    // A single block is kept (m_arenaBlock is its size): a small list
+    // re-read after every change, like the basket, then allocates nothing.
+    if (m_arena.size() > 1) {
+        m_arena.clear();
+        m_arenaBlock = 0;
+    }
     m_arenaUsed = 0;
-    m_arenaBlock = 0;
 }
 
 std::vector<QVariant> Dataset::materialize(int row) const
