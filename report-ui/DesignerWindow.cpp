@@ -150,7 +150,7 @@ DesignerWindow::DesignerWindow(const report::Engine& engine, report::Definition 
     right->addWidget(m_fields);
     right->addWidget(m_preview);
     right->setStretchFactor(0, 1);
-    right->setStretchFactor(1, 2);
+    right->setStretchFactor(1, 1);
     auto* main = new QSplitter(Qt::Horizontal, this);
     main->addWidget(m_properties);
     main->addWidget(m_view);

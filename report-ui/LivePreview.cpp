@@ -27,6 +27,9 @@ LivePreview::LivePreview(const report::Engine& engine, QWidget* parent)
     m_scroll = new QScrollArea(this);
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setWidget(m_view);
+    QPalette grey = m_scroll->palette();
+    grey.setColor(QPalette::Dark, PageView::Background);
+    m_scroll->setPalette(grey);
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -68,7 +68,7 @@ QSize PageView::sizeHint() const
 void PageView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0x8a, 0x8f, 0x98));
+    painter.fillRect(rect(), Background);
     const QSize size = pagePixels();
     // Centred when the widget is wider than the page (fit modes).
     const int x = std::max(Border, (width() - size.width()) / 2);

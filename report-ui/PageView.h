@@ -2,6 +2,7 @@
 
 #include "report/DisplayList.h"
 
+#include <QColor>
 #include <QWidget>
 
 namespace report_ui {
@@ -16,6 +17,7 @@ class PageView : public QWidget
 
 public:
     static constexpr int Border = 12; // pixels around the page
+    static inline const QColor Background{0x8a, 0x8f, 0x98};
 
     explicit PageView(QWidget* parent = nullptr);
 

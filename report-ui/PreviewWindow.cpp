@@ -58,7 +58,7 @@ PreviewWindow::PreviewWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("Önizleme"));
     setModal(true);
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
-    resize(1000, 760);
+    resize(1100, 800);
 
     QStyle* st = style();
     m_toolBar = new QToolBar(this);
@@ -119,6 +119,17 @@ PreviewWindow::PreviewWindow(QWidget* parent)
     QAction* close = add(QStringLiteral("actKapat"), QStringLiteral("Kapat"),
                          QStyle::SP_DialogCloseButton, &QDialog::reject);
     close->setToolTip(QStringLiteral("Önizlemeyi kapat (Esc)"));
+    // The page buttons show only their arrows, so that the bar fits.
+    const std::pair<QAction*, const char*> pageButtons[] = {
+        {m_first, "İlk sayfa (Home)"},
+        {m_previous, "Önceki sayfa (PgUp)"},
+        {m_next, "Sonraki sayfa (PgDn)"},
+        {m_last, "Son sayfa (End)"}};
+    for (const auto& [a, tip] : pageButtons) {
+        a->setToolTip(QString::fromUtf8(tip));
+        if (auto* button = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(a)))
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
 
     m_view = new PageView(this);
     m_view->setObjectName(QStringLiteral("pageView"));
@@ -127,6 +138,9 @@ PreviewWindow::PreviewWindow(QWidget* parent)
     m_scroll->setObjectName(QStringLiteral("scrollArea"));
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setWidget(m_view);
+    QPalette grey = m_scroll->palette();
+    grey.setColor(QPalette::Dark, PageView::Background);
+    m_scroll->setPalette(grey);
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_scroll->viewport()->installEventFilter(this);
 
@@ -310,7 +324,9 @@ void PreviewWindow::refit()
     const double perUm = m_view->pixelsPerMm() / 1000.0;
     const double pageW = um.width() * perUm;
     const double pageH = um.height() * perUm;
-    const double border = 2.0 * PageView::Border;
+    // A pixel to spare on each side keeps rounding from calling for a
+    // scroll bar.
+    const double border = 2.0 * PageView::Border + 2;
     double width = area.width() - border;
     double z = width / pageW;
     if (m_fit == FitMode::PageWidth) {

@@ -70,6 +70,7 @@ PropertyPanel::PropertyPanel(DesignDocument* document, QWidget* parent)
 {
     setObjectName(QStringLiteral("propertyPanel"));
     setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setMinimumWidth(260);
     connect(document, &DesignDocument::selectionChanged, this, &PropertyPanel::onSelectionChanged);
     connect(document, &DesignDocument::changed, this, &PropertyPanel::onChanged);
@@ -593,6 +594,8 @@ void PropertyPanel::addFontFamily(const QString& name, const QString& label, Pro
 {
     auto* box = new QComboBox(m_form);
     box->setObjectName(name);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(8);
     box->addItem(QStringLiteral("(sayfanınki)"), QString());
     for (const QString& family : QFontDatabase::families())
         box->addItem(family, family);
@@ -620,6 +623,8 @@ void PropertyPanel::addDataset(const QString& name, const QString& label, Prop<Q
     box->setObjectName(name);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(8);
     box->addItems(m_datasets);
     m_layout->addRow(label, box);
     m_loaders.push_back([this, box, prop] {
