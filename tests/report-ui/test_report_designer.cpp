@@ -4,6 +4,7 @@
 
 #include "ReportUiFixture.h"
 #include "report-ui/BandItem.h"
+#include "report-ui/DefinitionEdits.h"
 #include "report-ui/DesignDocument.h"
 #include "report-ui/DesignScene.h"
 #include "report-ui/DesignView.h"
@@ -68,6 +69,8 @@ private slots:
     void closeAsksToSave_data();
     void closeAsksToSave();
     void escapeKeepsWindowOpen();
+    void movesSeveralObjects();
+    void runnerOpensDesignerAndReloadsEngine();
     void runnerRefusesBrokenFile();
 
 private:
@@ -453,6 +456,18 @@ void DesignerTest::addsAndRemoves()
     QCOMPARE(object(Summary, 1).text, QStringLiteral("Metin"));
     action("actBarkod")->trigger();
     QCOMPARE(object(Summary, 2).kind, report::ObjectKind::Barcode);
+    // A picture asks for its file, kept relative to the definition.
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    QVERIFY(logo.save(m_dir->filePath(QStringLiteral("logo.png"))));
+    prompts.answerFile(m_dir->filePath(QStringLiteral("logo.png")));
+    action("actResim")->trigger();
+    QCOMPARE(prompts.last().kind, ui::Prompt::Kind::OpenFile);
+    QCOMPARE(object(Summary, 3).kind, report::ObjectKind::Picture);
+    QCOMPARE(object(Summary, 3).file, QStringLiteral("logo.png"));
+    action("actResim")->trigger(); // cancelled: nothing added
+    QCOMPARE(Summary.resolve(def())->objects.size(), size_t(4));
+    prompts.clear();
 
     // The report has a summary already.
     m_window->addBand(BandSlot::Summary);
@@ -462,7 +477,7 @@ void DesignerTest::addsAndRemoves()
     // Delete removes the selected object, then the selected band.
     m_window->view()->setFocus();
     QTest::keyClick(m_window->view(), Qt::Key_Delete);
-    QCOMPARE(Summary.resolve(def())->objects.size(), size_t(2));
+    QCOMPARE(Summary.resolve(def())->objects.size(), size_t(3));
     click(sceneOf(Summary, 100, -2));
     QTest::keyClick(m_window->view(), Qt::Key_Delete);
     QVERIFY(!def().summary);
@@ -480,7 +495,7 @@ void DesignerTest::addsAndRemoves()
     undo->undo();
     undo->undo();
     QVERIFY(def().summary);
-    QCOMPARE(Summary.resolve(def())->objects.size(), size_t(2));
+    QCOMPARE(Summary.resolve(def())->objects.size(), size_t(3));
     QCOMPARE(prompts.count(), 1);
 }
 
@@ -567,6 +582,64 @@ void DesignerTest::escapeKeepsWindowOpen()
     QVERIFY(m_window->isVisible());
     QVERIFY(m_window->document()->selection().isEmpty());
     QCOMPARE(m_window->properties()->heading(), QStringLiteral("Sayfa"));
+}
+
+void DesignerTest::movesSeveralObjects()
+{
+    open();
+    // Two row objects selected with Ctrl, dragged down into the summary.
+    click(sceneOf(Row, 5, 2));
+    QTest::mouseClick(m_window->view()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      at(sceneOf(Row, 115, 2)));
+    QCOMPARE(selectedObjects().size(), size_t(2));
+    const double down = sceneOf(Summary, 0, 1).y() - sceneOf(Row, 0, 0).y();
+    drag(sceneOf(Row, 5, 2), sceneOf(Row, 5, 2) + QPointF(0, down));
+    QCOMPARE(Row.resolve(def())->objects.size(), size_t(1));
+    QCOMPARE(object(Row, 0).text, QStringLiteral("[Fr_Rapor.MIKTAR]"));
+    QCOMPARE(Summary.resolve(def())->objects.size(), size_t(3));
+    QCOMPARE(object(Summary, 1).text, QStringLiteral("[Fr_Rapor.STOK_ADI]"));
+    QCOMPARE(object(Summary, 2).text, QStringLiteral("[Fr_Rapor.TUTAR]"));
+    QCOMPARE(object(Summary, 2).x, 110000);
+    QCOMPARE(object(Summary, 2).y, 1000);
+    QCOMPARE(selectedObjects(), (std::vector<ObjectRef>{{Summary, 1}, {Summary, 2}}));
+
+    // An object that stays in its band while one before it leaves moves up
+    // one place; the references given back say where each one now is.
+    auto d = report::DefinitionReader::read(QByteArray(fixture::listDefinition()),
+                                            QStringLiteral("Liste.fr3"), nullptr);
+    QVERIFY(d);
+    const auto refs =
+        DefinitionEdits::moveObjects(*d, {{{Row, 0}, Title, 0, 0}, {{Row, 2}, Row, 5000, 0}});
+    QCOMPARE(refs, (std::vector<ObjectRef>{{Title, 1}, {Row, 1}}));
+    QCOMPARE(Title.resolve(*d)->objects[1].text, QStringLiteral("[Fr_Rapor.STOK_ADI]"));
+    QCOMPARE(Row.resolve(*d)->objects[1].text, QStringLiteral("[Fr_Rapor.TUTAR]"));
+    QCOMPARE(Row.resolve(*d)->objects[1].x, 5000);
+}
+
+void DesignerTest::runnerOpensDesignerAndReloadsEngine()
+{
+    m_engine.load(m_path);
+    bool seen = false;
+    QTimer timer;
+    timer.setInterval(20);
+    connect(&timer, &QTimer::timeout, this, [&] {
+        auto* w = qobject_cast<DesignerWindow*>(QApplication::activeModalWidget());
+        if (!w || seen)
+            return;
+        seen = true;
+        QCOMPARE(w->windowTitle(), QStringLiteral("Rapor Tasarımı - Liste.fr3"));
+        w->document()->setSelection({{{Title, 0}}, {}});
+        w->nudge(0, 1000, true);
+        QVERIFY(w->save());
+        w->reject();
+    });
+    timer.start();
+    ui::PromptRecorder prompts;
+    QVERIFY(ReportRunner::showDesigner(nullptr, m_engine, m_path));
+    QVERIFY(seen);
+    QVERIFY(prompts.isEmpty());
+    // The engine prints what was saved.
+    QCOMPARE(m_engine.definition().title->objects[0].h, 9000);
 }
 
 void DesignerTest::runnerRefusesBrokenFile()
