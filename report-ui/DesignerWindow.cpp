@@ -11,6 +11,7 @@
 #include "ui/Prompts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -186,8 +187,20 @@ void DesignerWindow::refuse(const QString& message)
     ui::Prompts::warning(this, QStringLiteral("Uyarı"), message);
 }
 
+void DesignerWindow::commitPendingEdit()
+{
+    // A field applies its value when it loses the focus.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !m_properties->isAncestorOf(focus))
+        return;
+    m_view->setFocus(Qt::OtherFocusReason);
+    if (focus && focus->isVisible())
+        focus->setFocus(Qt::OtherFocusReason);
+}
+
 bool DesignerWindow::save()
 {
+    commitPendingEdit();
     QString error;
     if (m_document->save(&error))
         return true;
@@ -198,6 +211,7 @@ bool DesignerWindow::save()
 
 void DesignerWindow::reject()
 {
+    commitPendingEdit();
     if (m_document->isModified() &&
         ui::Prompts::question(this, QStringLiteral("Rapor Tasarımı"),
                               QStringLiteral("Değişiklikler kaydedilsin mi?")) &&
@@ -376,6 +390,7 @@ void DesignerWindow::nudge(int dx, int dy, bool resize)
 
 void DesignerWindow::previewAll()
 {
+    commitPendingEdit();
     report::Engine engine = m_engine;
     engine.setDefinition(m_document->definition());
     PreviewWindow preview(this);

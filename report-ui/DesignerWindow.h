@@ -64,6 +64,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Applies what is typed in a property field that still has the focus.
+    void commitPendingEdit();
     std::optional<BandRef> targetBand() const;
     QString chosenDataset() const;
     QString groupExpression(int block) const;

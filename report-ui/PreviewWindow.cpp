@@ -120,11 +120,10 @@ PreviewWindow::PreviewWindow(QWidget* parent)
                          QStyle::SP_DialogCloseButton, &QDialog::reject);
     close->setToolTip(QStringLiteral("Önizlemeyi kapat (Esc)"));
     // The page buttons show only their arrows, so that the bar fits.
-    const std::pair<QAction*, const char*> pageButtons[] = {
-        {m_first, "İlk sayfa (Home)"},
-        {m_previous, "Önceki sayfa (PgUp)"},
-        {m_next, "Sonraki sayfa (PgDn)"},
-        {m_last, "Son sayfa (End)"}};
+    const std::pair<QAction*, const char*> pageButtons[] = {{m_first, "İlk sayfa (Home)"},
+                                                            {m_previous, "Önceki sayfa (PgUp)"},
+                                                            {m_next, "Sonraki sayfa (PgDn)"},
+                                                            {m_last, "Son sayfa (End)"}};
     for (const auto& [a, tip] : pageButtons) {
         a->setToolTip(QString::fromUtf8(tip));
         if (auto* button = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(a)))

@@ -504,13 +504,18 @@ void DesignerTest::savesAtomically()
     open();
     click(sceneOf(Title, 30, 5));
     QTest::keyClick(m_window->view(), Qt::Key_Right);
-    QTest::keyClick(m_window->view(), Qt::Key_S, Qt::ControlModifier);
+    // What is typed in a field and not yet entered is saved too.
+    auto* format = qobject_cast<QLineEdit*>(m_window->properties()->editor("prop_format"));
+    format->setFocus();
+    QTest::keyClicks(format, QStringLiteral("0.00"));
+    QTest::keyClick(format, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(!m_window->document()->isModified());
     report::LoadError error;
     auto saved = report::DefinitionReader::readFile(m_path, &error);
     QVERIFY2(saved, qPrintable(error.toString()));
     QCOMPARE(saved->title->objects[0].x, 1000);
     QCOMPARE(saved->title->objects[0].text, QStringLiteral("Stok Listesi"));
+    QCOMPARE(saved->title->objects[0].format, QStringLiteral("0.00"));
     QCOMPARE(saved->blocks[0].row.objects.size(), size_t(3));
     QCOMPARE(saved->name, QStringLiteral("Stok Listesi"));
     // The new file took the old one's place: nothing else in the folder.
