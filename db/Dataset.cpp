@@ -284,7 +284,7 @@ QVariant Dataset::valueAt(int row, int column) const
 
 const char* Dataset::storePacked(const std::string& bytes)
 {
-    constexpr size_t BlockSize = 1 << 20;
+    constexpr size_t BlockSize = 64 << 10;
     if (m_arena.empty() || m_arenaUsed + bytes.size() > m_arenaBlock) {
         m_arenaBlock = std::max(BlockSize, bytes.size());
         // Not value-initialised: every byte handed out is written first.

@@ -19,6 +19,29 @@ bool isNameChar(QChar c)
 // Statements whose body is PSQL: leave them exactly as written.
 bool holdsPsqlBody(const QString& sql)
 {
+    // Most statements are selects and DML: tell them by the first word
+    // before paying for the regular expressions.
+    qsizetype i = 0;
+    while (i < sql.size()) {
+        if (sql[i].isSpace()) {
+            ++i;
+        } else if (sql.mid(i, 2) == QLatin1String("--")) {
+            const qsizetype nl = sql.indexOf(u'\n', i);
+            i = nl < 0 ? sql.size() : nl + 1;
+        } else if (sql.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? sql.size() : end + 2;
+        } else {
+            break;
+        }
+    }
+    const QStringView first = QStringView(sql).mid(i, 8);
+    if (!first.startsWith(QLatin1String("create"), Qt::CaseInsensitive) &&
+        !first.startsWith(QLatin1String("alter"), Qt::CaseInsensitive) &&
+        !first.startsWith(QLatin1String("recreate"), Qt::CaseInsensitive) &&
+        !first.startsWith(QLatin1String("execute"), Qt::CaseInsensitive))
+        return false;
+
     static const QRegularExpression re(
         QStringLiteral(R"(^\s*(?:(?:create|alter|recreate)\s+(?:or\s+alter\s+)?)"
                        R"((?:procedure|trigger|function|package)\b|execute\s+block\b))"),

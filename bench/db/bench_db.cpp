@@ -14,6 +14,7 @@
 #include <QRandomGenerator>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <firebird/Interface.h>
 #include <functional>
 #include <ibase.h>
@@ -100,18 +101,44 @@ void readRaw(const std::vector<OutField>& f, const unsigned char* buf, ProductRo
     std::memcpy(&r.priceUnits, buf + f[5].offset, 8);
 }
 
-double timeIt(const std::function<void()>& fn)
+// Both clocks of one timed run, in microseconds. The ratio is taken on the
+// processor time of this thread, which other programs on a busy machine
+// disturb far less than the wall clock; the wall clock is shown beside it.
+struct Timing
 {
-    QElapsedTimer t;
-    t.start();
-    fn();
-    return static_cast<double>(t.nsecsElapsed()) / 1000.0;
+    double wall = 1e300;
+    double cpu = 1e300;
+    void keepBest(const Timing& t)
+    {
+        wall = std::min(wall, t.wall);
+        cpu = std::min(cpu, t.cpu);
+    }
+};
+
+double threadCpuMicros()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
 }
 
-void report(const char* name, const char* unit, double ours, double raw, double per)
+Timing timeIt(const std::function<void()>& fn)
 {
-    std::printf("%-28s ours %10.1f %s   raw %10.1f %s\n", name, ours / per, unit, raw / per, unit);
-    bench::printRatio(QString::fromLatin1(name), ours, raw);
+    QElapsedTimer t;
+    const double c0 = threadCpuMicros();
+    t.start();
+    fn();
+    Timing r;
+    r.wall = static_cast<double>(t.nsecsElapsed()) / 1000.0;
+    r.cpu = threadCpuMicros() - c0;
+    return r;
+}
+
+void report(const char* name, const char* unit, const Timing& ours, const Timing& raw, double per)
+{
+    std::printf("%-20s cpu: ours %9.1f raw %9.1f %s   wall: ours %9.1f raw %9.1f %s\n", name,
+                ours.cpu / per, raw.cpu / per, unit, ours.wall / per, raw.wall / per, unit);
+    bench::printRatio(QString::fromLatin1(name), ours.cpu, raw.cpu);
 }
 
 } // namespace
@@ -134,21 +161,25 @@ int main(int argc, char** argv)
         codes << bench::largeShopBarcode(
             QRandomGenerator::global()->bounded(1, bench::LargeShopProducts + 1));
 
+    // BENCH_ONLY=read (or lookup, open, append) runs one case, for profiling.
+    const QString only = qEnvironmentVariable("BENCH_ONLY");
+    auto runs = [&](const char* name) { return only.isEmpty() || only == QLatin1String(name); };
+
     // 1. Barcode lookup.
-    double oursLookup = 1e300, rawLookup = 1e300;
-    {
-        db::Query q(tr);
-        IStatement* stmt = raw.prepare(LookupSql);
-        IMessageMetadata* in = stmt->getInputMetadata(&raw.status);
-        IMessageMetadata* out = stmt->getOutputMetadata(&raw.status);
-        std::vector<unsigned char> inBuf(in->getMessageLength(&raw.status));
-        std::vector<unsigned char> outBuf(out->getMessageLength(&raw.status));
-        const unsigned pOff = in->getOffset(&raw.status, 0),
-                       pNull = in->getNullOffset(&raw.status, 0);
-        const auto fields = describe(raw.status, out);
-        for (int round = 0; round < Rounds; ++round) {
-            oursLookup = std::min(
-                oursLookup, timeIt([&] {
+    if (runs("lookup")) {
+        Timing oursLookup, rawLookup;
+        {
+            db::Query q(tr);
+            IStatement* stmt = raw.prepare(LookupSql);
+            IMessageMetadata* in = stmt->getInputMetadata(&raw.status);
+            IMessageMetadata* out = stmt->getOutputMetadata(&raw.status);
+            std::vector<unsigned char> inBuf(in->getMessageLength(&raw.status));
+            std::vector<unsigned char> outBuf(out->getMessageLength(&raw.status));
+            const unsigned pOff = in->getOffset(&raw.status, 0),
+                           pNull = in->getNullOffset(&raw.status, 0);
+            const auto fields = describe(raw.status, out);
+            for (int round = 0; round < Rounds; ++round) {
+                oursLookup.keepBest(timeIt([&] {
                     ProductRow r;
                     for (const QString& code : codes) {
                         q.close();
@@ -161,8 +192,7 @@ int main(int argc, char** argv)
                         r.priceUnits = q.field(QStringLiteral("SATIS_FIYAT")).asDecimal().units();
                     }
                 }));
-            rawLookup = std::min(
-                rawLookup, timeIt([&] {
+                rawLookup.keepBest(timeIt([&] {
                     ProductRow r;
                     for (const QString& code : codes) {
                         const QByteArray b = code.toUtf8();
@@ -178,12 +208,13 @@ int main(int argc, char** argv)
                         rs->close(&raw.status);
                     }
                 }));
+            }
+            in->release();
+            out->release();
+            stmt->free(&raw.status);
         }
-        in->release();
-        out->release();
-        stmt->free(&raw.status);
+        report("lookup", "us/lookup", oursLookup, rawLookup, Lookups);
     }
-    report("lookup", "us/lookup", oursLookup, rawLookup, Lookups);
 
     // 2. Open a dataset over all products and read its first 100 rows;
     // 3. read 100,000 rows.
@@ -212,73 +243,94 @@ int main(int argc, char** argv)
         }
         ds.close();
     };
-    double oursOpen = 1e300, rawOpen = 1e300, oursRows = 1e300, rawRows = 1e300;
-    for (int round = 0; round < Rounds; ++round) {
-        ProductRow r;
-        oursOpen = std::min(oursOpen, timeIt([&] {
-                                for (int i = 0; i < Opens; ++i)
-                                    oursRead(100, r);
-                            }));
-        rawOpen = std::min(rawOpen, timeIt([&] {
-                               for (int i = 0; i < Opens; ++i)
-                                   rawRead(100, r);
-                           }));
-        oursRows = std::min(oursRows, timeIt([&] { oursRead(ReadRows, r); }));
-        rawRows = std::min(rawRows, timeIt([&] { rawRead(ReadRows, r); }));
+    if (runs("read")) {
+        Timing oursOpen, rawOpen, oursRows, rawRows;
+        for (int round = 0; round < Rounds; ++round) {
+            ProductRow r;
+            oursOpen.keepBest(timeIt([&] {
+                for (int i = 0; i < Opens; ++i)
+                    oursRead(100, r);
+            }));
+            rawOpen.keepBest(timeIt([&] {
+                for (int i = 0; i < Opens; ++i)
+                    rawRead(100, r);
+            }));
+            oursRows.keepBest(timeIt([&] { oursRead(ReadRows, r); }));
+            rawRows.keepBest(timeIt([&] { rawRead(ReadRows, r); }));
+        }
+        report("open_first_100", "us/open", oursOpen, rawOpen, Opens);
+        report("read_100000_rows", "ms", oursRows, rawRows, 1000.0);
+
+        // The same rows through a forward-only query, which keeps none of them:
+        // what holding the rows costs shows as the difference to the above.
+        Timing oursQuery, rawQuery;
+        for (int round = 0; round < Rounds; ++round) {
+            ProductRow r;
+            oursQuery.keepBest(timeIt([&] {
+                db::Query q(tr, QString::fromLatin1(ListSql));
+                q.execute();
+                for (int i = 0; i < ReadRows && !q.eof(); ++i) {
+                    r.id = q.field(0).asInt64();
+                    r.name = q.field(1).asString();
+                    r.priceUnits = q.field(5).asDecimal().units();
+                    q.next();
+                }
+            }));
+            rawQuery.keepBest(timeIt([&] { rawRead(ReadRows, r); }));
+        }
+        report("query_100000_rows", "ms", oursQuery, rawQuery, 1000.0);
     }
-    report("open_first_100", "us/open", oursOpen, rawOpen, Opens);
-    report("read_100000_rows", "ms", oursRows, rawRows, 1000.0);
 
     // 4. One basket row: generator, insert, re-read, commit-retaining.
-    double oursAppend = 1e300, rawAppend = 1e300;
-    {
-        const QString select = QStringLiteral("SELECT tmp_satis.*, stok.barkod, stok.birim, "
-                                              "stok.stok_adi from tmp_satis LEFT join stok on "
-                                              "(tmp_satis.stok_id = stok.id)");
-        db::Dataset basket(tr);
-        basket.setTable(QStringLiteral("TMP_SATIS"),
-                        {"STOK_ID", "TARIH", "SAAT", "MIKTAR", "TUTAR", "FIYAT", "EVRAK_NO",
-                         "GIRIS_CIKIS", "ISLEM_YERI", "KULLANICI"},
-                        select, QStringLiteral("GEN_TMP_SATIS_ID"));
-        basket.open();
-        IStatement* gen = raw.prepare("SELECT GEN_ID(GEN_TMP_SATIS_ID, 1) FROM RDB$DATABASE");
-        IStatement* ins =
-            raw.prepare("INSERT INTO TMP_SATIS( ID, STOK_ID, TARIH, SAAT, MIKTAR, TUTAR, FIYAT, "
-                        "EVRAK_NO, GIRIS_CIKIS, ISLEM_YERI, KULLANICI ) VALUES( ?, ?, ?, ?, ?, ?, "
-                        "?, ?, ?, ?, ? )");
-        IStatement* ref =
-            raw.prepare((select + QStringLiteral(" WHERE TMP_SATIS.ID = ?")).toUtf8().constData());
-        IMessageMetadata* genOut = gen->getOutputMetadata(&raw.status);
-        IMessageMetadata* insIn = ins->getInputMetadata(&raw.status);
-        IMessageMetadata* refIn = ref->getInputMetadata(&raw.status);
-        IMessageMetadata* refOut = ref->getOutputMetadata(&raw.status);
-        std::vector<unsigned char> genBuf(genOut->getMessageLength(&raw.status)),
-            insBuf(insIn->getMessageLength(&raw.status), 0),
-            refInBuf(refIn->getMessageLength(&raw.status), 0),
-            refOutBuf(refOut->getMessageLength(&raw.status));
-        const auto insFields = describe(raw.status, insIn);
-        const auto refFields = describe(raw.status, refOut);
-        for (const auto& f : insFields) {
-            const short isNull = -1;
-            std::memcpy(insBuf.data() + f.nullOffset, &isNull, 2);
-        }
-        auto setInt = [&](std::vector<unsigned char>& buf, const OutField& f, int64_t v) {
-            const short notNull = 0;
-            std::memcpy(buf.data() + f.nullOffset, &notNull, 2);
-            if (f.type == SQL_INT64)
-                std::memcpy(buf.data() + f.offset, &v, 8);
-            else if (f.type == SQL_LONG) {
-                int32_t x = static_cast<int32_t>(v);
-                std::memcpy(buf.data() + f.offset, &x, 4);
-            } else {
-                int16_t x = static_cast<int16_t>(v);
-                std::memcpy(buf.data() + f.offset, &x, 2);
+    if (runs("append")) {
+        Timing oursAppend, rawAppend;
+        {
+            const QString select = QStringLiteral("SELECT tmp_satis.*, stok.barkod, stok.birim, "
+                                                  "stok.stok_adi from tmp_satis LEFT join stok on "
+                                                  "(tmp_satis.stok_id = stok.id)");
+            db::Dataset basket(tr);
+            basket.setTable(QStringLiteral("TMP_SATIS"),
+                            {"STOK_ID", "TARIH", "SAAT", "MIKTAR", "TUTAR", "FIYAT", "EVRAK_NO",
+                             "GIRIS_CIKIS", "ISLEM_YERI", "KULLANICI"},
+                            select, QStringLiteral("GEN_TMP_SATIS_ID"));
+            basket.open();
+            IStatement* gen = raw.prepare("SELECT GEN_ID(GEN_TMP_SATIS_ID, 1) FROM RDB$DATABASE");
+            IStatement* ins = raw.prepare(
+                "INSERT INTO TMP_SATIS( ID, STOK_ID, TARIH, SAAT, MIKTAR, TUTAR, FIYAT, "
+                "EVRAK_NO, GIRIS_CIKIS, ISLEM_YERI, KULLANICI ) VALUES( ?, ?, ?, ?, ?, ?, "
+                "?, ?, ?, ?, ? )");
+            IStatement* ref = raw.prepare(
+                (select + QStringLiteral(" WHERE TMP_SATIS.ID = ?")).toUtf8().constData());
+            IMessageMetadata* genOut = gen->getOutputMetadata(&raw.status);
+            IMessageMetadata* insIn = ins->getInputMetadata(&raw.status);
+            IMessageMetadata* refIn = ref->getInputMetadata(&raw.status);
+            IMessageMetadata* refOut = ref->getOutputMetadata(&raw.status);
+            std::vector<unsigned char> genBuf(genOut->getMessageLength(&raw.status)),
+                insBuf(insIn->getMessageLength(&raw.status), 0),
+                refInBuf(refIn->getMessageLength(&raw.status), 0),
+                refOutBuf(refOut->getMessageLength(&raw.status));
+            const auto insFields = describe(raw.status, insIn);
+            const auto refFields = describe(raw.status, refOut);
+            for (const auto& f : insFields) {
+                const short isNull = -1;
+                std::memcpy(insBuf.data() + f.nullOffset, &isNull, 2);
             }
-        };
-        const auto refKey = describe(raw.status, refIn)[0];
-        for (int round = 0; round < Rounds; ++round) {
-            oursAppend = std::min(
-                oursAppend, timeIt([&] {
+            auto setInt = [&](std::vector<unsigned char>& buf, const OutField& f, int64_t v) {
+                const short notNull = 0;
+                std::memcpy(buf.data() + f.nullOffset, &notNull, 2);
+                if (f.type == SQL_INT64)
+                    std::memcpy(buf.data() + f.offset, &v, 8);
+                else if (f.type == SQL_LONG) {
+                    int32_t x = static_cast<int32_t>(v);
+                    std::memcpy(buf.data() + f.offset, &x, 4);
+                } else {
+                    int16_t x = static_cast<int16_t>(v);
+                    std::memcpy(buf.data() + f.offset, &x, 2);
+                }
+            };
+            const auto refKey = describe(raw.status, refIn)[0];
+            for (int round = 0; round < Rounds; ++round) {
+                oursAppend.keepBest(timeIt([&] {
                     for (int i = 0; i < Appends; ++i) {
                         basket.append();
                         basket.field(QStringLiteral("STOK_ID")).setValue(i + 1);
@@ -294,8 +346,7 @@ int main(int argc, char** argv)
                         tr.commitRetaining();
                     }
                 }));
-            rawAppend = std::min(
-                rawAppend, timeIt([&] {
+                rawAppend.keepBest(timeIt([&] {
                     for (int i = 0; i < Appends; ++i) {
                         IResultSet* rs =
                             gen->openCursor(&raw.status, raw.tra, nullptr, nullptr, genOut, 0);
@@ -332,19 +383,20 @@ int main(int argc, char** argv)
                         raw.tra->commitRetaining(&raw.status);
                     }
                 }));
+            }
+            (void)refFields;
+            genOut->release();
+            insIn->release();
+            refIn->release();
+            refOut->release();
+            gen->free(&raw.status);
+            ins->free(&raw.status);
+            ref->free(&raw.status);
+            db::execSql(tr, QStringLiteral("delete from tmp_satis"));
+            tr.commitRetaining();
         }
-        (void)refFields;
-        genOut->release();
-        insIn->release();
-        refIn->release();
-        refOut->release();
-        gen->free(&raw.status);
-        ins->free(&raw.status);
-        ref->free(&raw.status);
-        db::execSql(tr, QStringLiteral("delete from tmp_satis"));
-        tr.commitRetaining();
+        report("append_post_commit", "us/row", oursAppend, rawAppend, Appends);
     }
-    report("append_post_commit", "us/row", oursAppend, rawAppend, Appends);
     std::printf("peak memory %.0f MB\n", bench::peakMemoryMb());
     return 0;
 }
