@@ -14,6 +14,8 @@ DesignDocument::DesignDocument(report::Definition definition, QString path, QObj
     const QFileInfo info(m_path);
     m_definition.fileName = info.fileName();
     m_definition.folder = info.absolutePath();
+    // Each step keeps two copies of the definition.
+    m_undo.setUndoLimit(500);
 }
 
 void DesignDocument::setSelection(const DesignSelection& selection)

@@ -32,6 +32,11 @@ void DesignView::keyPressEvent(QKeyEvent* event)
     const bool fine = event->modifiers() & Qt::ShiftModifier;
     const bool resize = event->modifiers() & Qt::ControlModifier;
     const int step = fine ? 100 : 1000;
+    // With nothing selected the arrows scroll the page.
+    if (scene()->selectedItems().isEmpty()) {
+        QGraphicsView::keyPressEvent(event);
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Left:
         emit nudge(-step, 0, resize);
