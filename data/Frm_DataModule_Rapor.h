@@ -78,7 +78,9 @@ public:
     bool load(const QString& path, QString* error = nullptr);
 
     // Loads the definition and shows it through the preview handler. A
-    // definition that cannot be read is reported and not shown.
+    // definition that cannot be read is reported and not shown. The program
+    // installs the preview window as the handler at start; without one
+    // nothing is shown.
     bool showReport(QWidget* parent, const QString& path);
     void setPreviewHandler(PreviewHandler handler) { m_preview = std::move(handler); }
     bool hasPreviewHandler() const { return static_cast<bool>(m_preview); }

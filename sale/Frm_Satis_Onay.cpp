@@ -84,7 +84,12 @@ TFrm_Satis_Onay::TFrm_Satis_Onay(TFrm_Ana_Form& screen, QWidget* parent)
     Ed_Alinan->setFocus();
 }
 
-TFrm_Satis_Onay::~TFrm_Satis_Onay() = default;
+TFrm_Satis_Onay::~TFrm_Satis_Onay()
+{
+    // Hiding moves the focus and the boxes render once more: that has to
+    // happen while their format item still exists.
+    hide();
+}
 
 void TFrm_Satis_Onay::buildUi()
 {
@@ -106,7 +111,7 @@ void TFrm_Satis_Onay::buildUi()
     Ed_ParaUstu = amountBox(this, "Ed_ParaUstu", m_format);
     Ed_ParaUstu->setReadOnly(true);
     Ed_ParaUstu->setFocusPolicy(Qt::NoFocus);
-    connect(Ed_Alinan, &QLineEdit::textEdited, this, &TFrm_Satis_Onay::Ed_AlinanPropertiesChange);
+    connect(Ed_Alinan, &QLineEdit::textEdited, this, &TFrm_Satis_Onay::updateChange);
 
     auto* boxes = new QGridLayout;
     boxes->addWidget(Ed_Toplam, 0, 0, 1, 2);
@@ -220,7 +225,7 @@ void TFrm_Satis_Onay::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void TFrm_Satis_Onay::Ed_AlinanPropertiesChange()
+void TFrm_Satis_Onay::updateChange()
 {
     if (m_total <= core::Decimal())
         return;
@@ -233,13 +238,13 @@ void TFrm_Satis_Onay::addAmount(const core::Decimal& amount)
 {
     const core::Decimal alinan = Ed_Alinan->value().value_or(core::Decimal());
     Ed_Alinan->setValue(QVariant::fromValue(alinan + amount));
-    Ed_AlinanPropertiesChange();
+    updateChange();
 }
 
 void TFrm_Satis_Onay::clearAmount()
 {
     Ed_Alinan->setValue(QVariant::fromValue(core::Decimal(0, 2)));
-    Ed_AlinanPropertiesChange();
+    updateChange();
 }
 
 void TFrm_Satis_Onay::giris()

@@ -77,7 +77,7 @@ private:
     void buildUi();
     // The change: received minus total when more was handed over, else 0;
     // left alone while the total is not above 0.
-    void Ed_AlinanPropertiesChange();
+    void updateChange();
     // Receipt number, cash line, stock movements and the emptied basket,
     // committed together; on any error nothing stays written.
     void writeSale();

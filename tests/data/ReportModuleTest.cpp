@@ -138,7 +138,10 @@ private slots:
         QCOMPARE(dm.Tbl_Rapor1.currentIndex(), 1);
         QCOMPARE(dm.Tbl_Rapor2.currentIndex(), 0);
 
-        // Binding one name leaves the other as it was.
+        // Loading another definition keeps the bindings; binding one name
+        // leaves the other as it was.
+        QVERIFY(rapor().load(dir->filePath(QStringLiteral("Yok.fr3"))));
+        QVERIFY(rapor().load(definition()));
         rapor().bind(QStringLiteral("Fr_R2"), dm.Tbl_Rapor1);
         dump = prepared();
         QVERIFY(dump.contains(QStringLiteral("R1:Litre")));
