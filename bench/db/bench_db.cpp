@@ -3,6 +3,7 @@
 // figure pair and their ratio.
 
 #include "bench/support/BenchShop.h"
+#include "bench/support/RawConnection.h"
 #include "bench/support/Stopwatch.h"
 #include "db/Connection.h"
 #include "db/Dataset.h"
@@ -32,40 +33,7 @@ constexpr int Rounds = 7;
 const char* const LookupSql = "SELECT * FROM STOK WHERE BARKOD=?";
 const char* const ListSql = "select * from stok";
 
-// The raw side: the OO API with nothing of ours in between.
-struct Raw
-{
-    IMaster* master = fb_get_master_interface();
-    ThrowStatusWrapper status{master->getStatus()};
-    IAttachment* att = nullptr;
-    ITransaction* tra = nullptr;
-
-    explicit Raw(const QString& path)
-    {
-        IXpbBuilder* dpb =
-            master->getUtilInterface()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertString(&status, isc_dpb_user_name, "SYSDBA");
-        dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
-        dpb->insertInt(&status, isc_dpb_sql_dialect, 3);
-        att = master->getDispatcher()->attachDatabase(&status, path.toUtf8().constData(),
-                                                      dpb->getBufferLength(&status),
-                                                      dpb->getBuffer(&status));
-        dpb->dispose();
-        const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                                     isc_tpb_rec_version, isc_tpb_nowait};
-        tra = att->startTransaction(&status, sizeof tpb, tpb);
-    }
-    ~Raw()
-    {
-        tra->commit(&status);
-        att->detach(&status);
-        status.dispose();
-    }
-    IStatement* prepare(const char* sql)
-    {
-        return att->prepare(&status, tra, 0, sql, 3, IStatement::PREPARE_PREFETCH_METADATA);
-    }
-};
+using Raw = bench::RawConnection;
 
 struct OutField
 {

@@ -5,6 +5,7 @@
 // lines: the line a scan adds is taken out again outside the timing.
 
 #include "bench/support/BenchShop.h"
+#include "bench/support/RawConnection.h"
 #include "bench/support/Stopwatch.h"
 #include "core/Clock.h"
 #include "data/DataModules.h"
@@ -41,35 +42,7 @@ const char* const BasketSql =
 const char* const TotalSql = "Select Sum(Tutar) AS Tutar From TMP_SATIS ";
 const char* const DeleteOneSql = "DELETE FROM TMP_SATIS WHERE ID = ?";
 
-struct Raw
-{
-    IMaster* master = fb_get_master_interface();
-    ThrowStatusWrapper status{master->getStatus()};
-    IAttachment* att = nullptr;
-    ITransaction* tra = nullptr;
-
-    explicit Raw(const QString& path)
-    {
-        IXpbBuilder* dpb =
-            master->getUtilInterface()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertString(&status, isc_dpb_user_name, "SYSDBA");
-        dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
-        dpb->insertInt(&status, isc_dpb_sql_dialect, 3);
-        att = master->getDispatcher()->attachDatabase(&status, path.toUtf8().constData(),
-                                                      dpb->getBufferLength(&status),
-                                                      dpb->getBuffer(&status));
-        dpb->dispose();
-        const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                                     isc_tpb_rec_version, isc_tpb_nowait};
-        tra = att->startTransaction(&status, sizeof tpb, tpb);
-    }
-    ~Raw()
-    {
-        tra->commit(&status);
-        att->detach(&status);
-        status.dispose();
-    }
-};
+using Raw = bench::RawConnection;
 
 // One prepared statement with its buffers.
 struct RawStatement
