@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 #include <cstring>
+#include <optional>
 
 namespace db {
 
@@ -28,13 +29,15 @@ bool sameValue(const QVariant& a, const QVariant& b)
     const bool bn = !b.isValid() || b.isNull();
     if (an || bn)
         return an == bn;
-    if (a.typeId() == qMetaTypeId<core::Decimal>() || b.typeId() == qMetaTypeId<core::Decimal>()) {
-        auto da = core::Decimal::parse(a.toString());
-        auto dbv = core::Decimal::parse(b.toString());
-        if (a.typeId() == qMetaTypeId<core::Decimal>())
-            da = a.value<core::Decimal>();
-        if (b.typeId() == qMetaTypeId<core::Decimal>())
-            dbv = b.value<core::Decimal>();
+    const int decimalType = qMetaTypeId<core::Decimal>();
+    if (a.typeId() == decimalType || b.typeId() == decimalType) {
+        auto asDecimal = [decimalType](const QVariant& v) -> std::optional<core::Decimal> {
+            if (v.typeId() == decimalType)
+                return v.value<core::Decimal>();
+            return core::Decimal::parse(v.toString());
+        };
+        const auto da = asDecimal(a);
+        const auto dbv = asDecimal(b);
         return da && dbv && *da == *dbv;
     }
     if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
@@ -338,11 +341,11 @@ void Dataset::setState(State s)
     emit stateChanged(s);
 }
 
-void Dataset::setCurrent(int index, bool notify)
+void Dataset::setCurrent(int index, bool evenIfSame)
 {
     const int before = m_current;
     m_current = index;
-    if (notify && before != index)
+    if (evenIfSame || before != index)
         emit afterScroll();
 }
 
@@ -462,10 +465,8 @@ void Dataset::beginNewRow(int at)
     setState(State::Insert);
     emit rowInserted(at);
     m_eof = m_bof = false;
-    const int before = m_current;
-    m_current = at;
-    if (before != at || true)
-        emit afterScroll();
+    // A new row is a new current row even where the old one stood.
+    setCurrent(at, true);
 }
 
 void Dataset::append()
@@ -606,12 +607,8 @@ void Dataset::cancel()
     if (inserting) {
         m_rows.erase(m_rows.begin() + row);
         emit rowRemoved(row);
-        int cur = std::min(row, recordCount() - 1);
-        if (row > 0 && row >= recordCount())
-            cur = recordCount() - 1;
         m_eof = m_rows.empty();
-        m_current = -2; // force the notification
-        setCurrent(cur);
+        setCurrent(std::min(row, recordCount() - 1), true);
     } else {
         emit rowChanged(row);
     }
@@ -642,8 +639,7 @@ void Dataset::remove()
         fetchMore(1);
     m_eof = m_rows.empty();
     emit afterDelete();
-    m_current = -2;
-    setCurrent(std::min(at, recordCount() - 1));
+    setCurrent(std::min(at, recordCount() - 1), true);
 }
 
 void Dataset::refreshEditState()

@@ -165,7 +165,7 @@ private:
     std::unique_ptr<Statement>& cachedStatement(std::unique_ptr<Statement>& slot,
                                                 const QString& sql);
     void startCursor();
-    void setCurrent(int index, bool notify = true);
+    void setCurrent(int index, bool evenIfSame = false);
     void beginNewRow(int at);
     void requireModifiable() const;
     void bindModifyParams(Statement& stmt, const std::vector<QVariant>& row,
