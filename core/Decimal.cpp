@@ -1,5 +1,6 @@
 #include "Decimal.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -11,6 +12,7 @@ namespace {
 
 // Intermediate products of two 64-bit mantissas need 128 bits.
 __extension__ typedef __int128 int128;
+__extension__ typedef unsigned __int128 uint128;
 
 constexpr std::int64_t pow10i(int n)
 {
@@ -41,8 +43,13 @@ std::int64_t narrow(int128 v)
 {
     if (v > std::numeric_limits<std::int64_t>::max() ||
         v < std::numeric_limits<std::int64_t>::min())
-        throw std::overflow_error("decimal overflow");
+        throw DecimalOverflow();
     return static_cast<std::int64_t>(v);
+}
+
+uint128 magnitude(std::int64_t v)
+{
+    return v < 0 ? uint128(0) - uint128(v) : uint128(v);
 }
 
 int128 widened(const Decimal& d, int scale)
@@ -59,12 +66,45 @@ Decimal Decimal::fromDouble(double v, int scale)
 {
     if (!std::isfinite(v))
         throw std::domain_error("decimal from a non-finite number");
-    // Round through the shortest text form so that 0.1 stays 0.1.
-    const QString text = QString::number(v, 'f', std::min(scale + 3, MaxScale));
-    auto parsed = parse(text);
-    if (!parsed)
+    checkedScale(scale);
+    // The shortest digits that read back as the same double, D.DDDe±X, are
+    // the number the double stands for: 0.1 and not 0.1000000000000000055,
+    // 2.675 and not 2.67499999. They are rounded once, straight to the asked
+    // places; rounding to a few extra places first would round twice and
+    // turn 1.0049999 into 1.005 and then 1.01.
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific);
+    if (written.ec != std::errc())
         throw std::domain_error("decimal from double");
-    return parsed->rescaled(scale);
+    int128 digits = 0;
+    int count = 0;
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    for (; p != written.ptr && *p != 'e'; ++p) {
+        if (*p != '.') {
+            digits = digits * 10 + (*p - '0');
+            ++count;
+        }
+    }
+    int exponent = 0;
+    if (p != written.ptr)
+        std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), written.ptr, exponent);
+    // value = digits * 10^(exponent - count + 1); units = value * 10^scale.
+    int shift = exponent - count + 1 + scale;
+    const int128 largest = std::numeric_limits<std::int64_t>::max();
+    for (; shift > 0 && digits != 0; --shift) {
+        digits *= 10;
+        if (digits > largest)
+            throw DecimalOverflow();
+    }
+    // At most 17 digits: dividing by 10^19 or more leaves less than half a unit.
+    if (shift < -18)
+        digits = 0;
+    else if (shift < 0)
+        digits = divRound(digits, -shift);
+    return Decimal(narrow(negative ? -digits : digits), scale);
 }
 
 std::optional<Decimal> Decimal::parse(const QString& input)
@@ -134,8 +174,7 @@ QString Decimal::toString() const
 
 Decimal Decimal::rescaled(int scale) const
 {
-    if (scale < 0 || scale > MaxScale)
-        throw std::out_of_range("decimal scale");
+    checkedScale(scale);
     if (scale >= m_scale)
         return Decimal(narrow(widened(*this, scale)), scale);
     return Decimal(narrow(divRound(m_units, m_scale - scale)), scale);
@@ -149,6 +188,11 @@ Decimal Decimal::normalized() const
         --d.m_scale;
     }
     return d;
+}
+
+Decimal Decimal::operator-() const
+{
+    return Decimal(narrow(-int128(m_units)), m_scale);
 }
 
 Decimal operator+(const Decimal& a, const Decimal& b)
@@ -184,27 +228,34 @@ Decimal operator*(const Decimal& a, const Decimal& b)
 
 Decimal Decimal::divided(const Decimal& by, int scale) const
 {
+    checkedScale(scale);
     if (by.m_units == 0)
         throw std::domain_error("division by zero");
-    // (a / 10^sa) / (b / 10^sb) = a * 10^(sb - sa) / b; scale the numerator
-    // one place further than asked so that rounding is exact.
-    int128 num = m_units;
-    int shift = by.m_scale - m_scale + scale + 1;
-    int128 den = by.m_units;
-    for (; shift > 0; --shift)
-        num *= 10;
+    // (a / 10^sa) / (b / 10^sb) = a * 10^(sb - sa + scale) / b units. Long
+    // division on magnitudes, one decimal digit at a time, keeps every step
+    // inside 128 bits however large a is and however many places are asked:
+    // the remainder stays below the divisor, and the quotient is given up
+    // as too large as soon as it passes the 64-bit range.
+    const bool negative = (m_units < 0) != (by.m_units < 0);
+    uint128 divisor = magnitude(by.m_units);
+    int shift = by.m_scale - m_scale + scale;
     for (; shift < 0; ++shift)
-        den *= 10;
-    int128 q = num / den; // one digit more than asked, truncated
-    int128 last = q % 10;
-    q /= 10;
-    if (last < 0)
-        last = -last;
-    // Truncation toward zero kept the sign, so a last digit of 5 or more
-    // means at least half a unit: round away from zero.
-    if (last >= 5)
-        q += ((num < 0) != (den < 0)) ? -1 : 1;
-    return Decimal(narrow(q), scale);
+        divisor *= 10; // at most 10^18 times a 64-bit magnitude
+    const uint128 dividend = magnitude(m_units);
+    uint128 quotient = dividend / divisor;
+    uint128 remainder = dividend % divisor;
+    const uint128 limit = uint128(1) << 64;
+    for (; shift > 0 && quotient < limit; --shift) {
+        remainder *= 10;
+        quotient = quotient * 10 + remainder / divisor;
+        remainder %= divisor;
+    }
+    if (shift > 0)
+        throw DecimalOverflow();
+    // Half a unit or more left over rounds away from zero.
+    if (remainder >= divisor - remainder)
+        ++quotient;
+    return Decimal(narrow(negative ? -int128(quotient) : int128(quotient)), scale);
 }
 
 std::strong_ordering operator<=>(const Decimal& a, const Decimal& b)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/DecimalOverflow.h"
+
 #include <QMetaType>
 #include <QString>
 #include <compare>
@@ -12,15 +14,22 @@ namespace core {
 // prices and quantities travel through the program in this form so that
 // sums never pick up binary floating-point error. The database columns are
 // NUMERIC(18, s), which fit in the 64-bit mantissa.
+//
+// Nothing wraps: a result outside the mantissa, a negated smallest value or
+// a number of places outside 0..MaxScale throws DecimalOverflow.
 class Decimal
 {
 public:
     static constexpr int MaxScale = 18;
 
     constexpr Decimal() = default;
-    constexpr Decimal(std::int64_t units, int scale) : m_units(units), m_scale(scale) {}
+    constexpr Decimal(std::int64_t units, int scale) : m_units(units), m_scale(checkedScale(scale))
+    {
+    }
     static Decimal fromInt(std::int64_t v) { return Decimal(v, 0); }
-    // Rounds half away from zero to the given number of places.
+    // The decimal the double stands for (the shortest text that reads back
+    // as the same double: 0.1, 2.675), rounded once, half away from zero,
+    // to the given number of places.
     static Decimal fromDouble(double v, int scale);
     // Accepts an optional sign, digits and one '.' or ',' as decimal mark;
     // no thousands separators. Returns nullopt for anything else.
@@ -41,7 +50,7 @@ public:
     // Drops trailing zero decimals (3.500 -> 3.5).
     Decimal normalized() const;
 
-    Decimal operator-() const { return Decimal(-m_units, m_scale); }
+    Decimal operator-() const;
     friend Decimal operator+(const Decimal& a, const Decimal& b);
     friend Decimal operator-(const Decimal& a, const Decimal& b);
     // The exact product (scales add up), reduced to MaxScale places if needed.
@@ -55,6 +64,13 @@ public:
     friend bool operator==(const Decimal& a, const Decimal& b) { return (a <=> b) == 0; }
 
 private:
+    static constexpr int checkedScale(int scale)
+    {
+        if (scale < 0 || scale > MaxScale)
+            throw DecimalOverflow("Ondalık basamak sayısı 0 ile 18 arasında olmalı.");
+        return scale;
+    }
+
     std::int64_t m_units = 0;
     int m_scale = 0;
 };
