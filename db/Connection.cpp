@@ -4,6 +4,7 @@
 #include "FbApi.h"
 #include "Query.h"
 #include "Transaction.h"
+#include "TransactionGuard.h"
 #include "core/Decimal.h"
 
 #include <ibase.h>
@@ -84,14 +85,11 @@ void Connection::close()
         tr->endUsers(true);
         if (tr->isActive()) {
             try {
-                tr->commit();
+                TransactionGuard guard(*tr); // a refused commit is rolled back
+                guard.commit();
             } catch (...) {
                 if (!firstError)
                     firstError = std::current_exception();
-                try {
-                    tr->rollback();
-                } catch (...) {
-                }
             }
         }
     }

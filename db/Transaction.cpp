@@ -58,11 +58,14 @@ void Transaction::commit()
 {
     if (!m_tr)
         return;
-    endUsers(false);
     fb::Status st;
     m_tr->commit(&st);
     st.check();
     m_tr = nullptr;
+    // The engine ends the cursors with the transaction; their owners hear of
+    // it only now, so that a refused commit leaves them open over the work
+    // that is still pending.
+    endUsers(false);
     emit committed();
 }
 

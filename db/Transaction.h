@@ -46,8 +46,9 @@ public:
 
     void start(); // no-op when active
     bool isActive() const { return m_tr != nullptr; }
-    // Hard commit/rollback end the transaction: its datasets and queries are
-    // closed first.
+    // Hard commit/rollback end the transaction and close its datasets and
+    // queries: a rollback closes them first, a commit once it succeeded (a
+    // refused commit leaves the transaction and its datasets as they were).
     void commit();
     void rollback();
     void commitRetaining();

@@ -3,6 +3,7 @@
 #include "db/Dataset.h"
 #include "db/Error.h"
 #include "db/Query.h"
+#include "db/TransactionGuard.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -26,6 +27,16 @@ qint64 countItems(db::Connection& c)
 {
     db::Transaction tr(c);
     return db::queryValue(tr, QStringLiteral("select count(*) from item")).toLongLong();
+}
+
+// Makes every commit fail while a row named "no commit" is in the
+// committing transaction's view.
+void refuseCommitsOfMarkedRows(ScratchDatabase& s)
+{
+    s.exec(QStringLiteral("CREATE EXCEPTION E_REFUSED 'commit refused'"));
+    s.exec(QStringLiteral("CREATE TRIGGER REFUSE_MARKED ON TRANSACTION COMMIT AS BEGIN "
+                          "IF (EXISTS(SELECT 1 FROM ITEM WHERE NAME = 'no commit')) THEN "
+                          "EXCEPTION E_REFUSED; END"));
 }
 
 } // namespace
@@ -157,6 +168,92 @@ private slots:
         QVERIFY(ds->locate("ID", 1));
         QCOMPARE(ds->field("NAME").asString(), QStringLiteral("n1"));
         QCOMPARE(countItems(s.connection()), 6);
+    }
+
+    void refusedCommitKeepsTransactionAndDatasets()
+    {
+        ScratchDatabase s;
+        refuseCommitsOfMarkedRows(s);
+        s.exec(QStringLiteral("insert into item (id, name) values (1, 'a')"));
+        db::Transaction tr(s.connection());
+        auto ds = itemDataset(tr);
+        ds->setSelectSql(QStringLiteral("select * from item order by id"));
+        QSignalSpy closed(ds.get(), &db::Dataset::afterClose);
+        ds->open();
+        ds->append();
+        ds->field("NAME").setValue(QStringLiteral("no commit"));
+        ds->post();
+
+        QVERIFY_THROWS_EXCEPTION(db::Error, tr.commit());
+        QVERIFY(tr.isActive());
+        QVERIFY(ds->isActive());
+        QCOMPARE(closed.count(), 0);
+        QCOMPARE(ds->recordCount(), 2);
+        QCOMPARE(ds->field("NAME").asString(), QStringLiteral("no commit"));
+
+        // The pending work can be mended and committed after all.
+        ds->field("NAME").setValue(QStringLiteral("b"));
+        ds->post();
+        tr.commit();
+        QVERIFY(!tr.isActive());
+        QVERIFY(!ds->isActive());
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(countItems(s.connection()), 2);
+    }
+
+    void transactionGuard_data()
+    {
+        QTest::addColumn<bool>("retaining");
+        QTest::addColumn<bool>("markRow"); // a row whose commit is refused
+        QTest::addColumn<bool>("commit");
+        QTest::addColumn<qint64>("rowsAfter");
+
+        QTest::newRow("committed") << false << false << true << qint64(2);
+        QTest::newRow("left by an exception") << false << false << false << qint64(1);
+        QTest::newRow("commit refused") << false << true << true << qint64(1);
+        QTest::newRow("retaining, committed") << true << false << true << qint64(2);
+        QTest::newRow("retaining, left by an exception") << true << false << false << qint64(1);
+        QTest::newRow("retaining, commit refused") << true << true << true << qint64(1);
+    }
+
+    void transactionGuard()
+    {
+        QFETCH(bool, retaining);
+        QFETCH(bool, markRow);
+        QFETCH(bool, commit);
+        QFETCH(qint64, rowsAfter);
+        using Mode = db::TransactionGuard::Mode;
+
+        ScratchDatabase s;
+        refuseCommitsOfMarkedRows(s);
+        s.exec(QStringLiteral("insert into item (id, name) values (1, 'a')"));
+        db::Transaction tr(s.connection());
+        auto ds = itemDataset(tr);
+        try {
+            db::TransactionGuard guard(tr, retaining ? Mode::Retaining : Mode::Plain);
+            QVERIFY(tr.isActive());
+            ds->open();
+            ds->append();
+            ds->field("NAME").setValue(markRow ? QStringLiteral("no commit") : QStringLiteral("b"));
+            ds->post();
+            if (!commit)
+                throw std::runtime_error("the work failed");
+            guard.commit();
+            QVERIFY(!markRow);
+        } catch (const db::Error&) {
+            QVERIFY(markRow);
+        } catch (const std::runtime_error&) {
+            QVERIFY(!commit);
+        }
+        QCOMPARE(countItems(s.connection()), rowsAfter);
+        // Retaining keeps the transaction and its datasets; plain ends both.
+        QCOMPARE(tr.isActive(), retaining);
+        QCOMPARE(ds->isActive(), retaining);
+        if (retaining) {
+            ds->fullRefresh();
+            ds->fetchAll();
+            QCOMPARE(ds->recordCount(), int(rowsAfter));
+        }
     }
 
     void generatorValueIsDrawnWhenRowStarts()
