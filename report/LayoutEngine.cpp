@@ -178,6 +178,9 @@ public:
             result.list = std::move(m_list);
         } catch (const EvalError& e) {
             result.error = e.message();
+        } catch (const core::DecimalOverflow& e) {
+            // Arithmetic outside an expression (a copy count, say).
+            result.error = located({}, QString::fromUtf8(e.what()));
         } catch (const Cancelled&) {
             result.cancelled = true;
         }
@@ -537,6 +540,8 @@ private:
             return e.evaluate(*this);
         } catch (const EvalError& err) {
             throw EvalError(located(pos, err.message()));
+        } catch (const core::DecimalOverflow& err) {
+            throw EvalError(located(pos, QString::fromUtf8(err.what())));
         }
     }
 
@@ -613,6 +618,8 @@ private:
             }
         } catch (const EvalError& err) {
             throw EvalError(located(o.def->pos, err.message()));
+        } catch (const core::DecimalOverflow& err) {
+            throw EvalError(located(o.def->pos, QString::fromUtf8(err.what())));
         }
         return out;
     }
@@ -1023,7 +1030,12 @@ private:
                 if (!Values::isNull(c) && !Values::isNumber(c))
                     fail(b.def->pos, QStringLiteral("kopya sayısı bir sayı olmalı: '%1'")
                                          .arg(Values::displayText(c)));
-                const qint64 copies = Values::isNull(c) ? 0 : Values::toDecimal(c).toInt64();
+                qint64 copies = 0;
+                try {
+                    copies = Values::isNull(c) ? 0 : Values::toDecimal(c).toInt64();
+                } catch (const EvalError& err) {
+                    fail(b.def->pos, err.message());
+                }
                 st.copies[size_t(r)] = int(std::clamp<qint64>(copies, 0, 100000));
                 visible = st.copies[size_t(r)] > 0;
             }

@@ -237,8 +237,16 @@ core::Decimal Values::toDecimal(const QVariant& v)
         return core::Decimal::fromInt(v.toLongLong());
     case Kind::Decimal:
         return v.value<core::Decimal>();
-    case Kind::Double:
-        return core::Decimal::fromDouble(v.toDouble(), 6).normalized();
+    case Kind::Double: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d))
+            throw EvalError(QStringLiteral("Sayı bekleniyordu, sonsuz ya da tanımsız değer geldi"));
+        try {
+            return core::Decimal::fromDouble(d, 6).normalized();
+        } catch (const core::DecimalOverflow& e) {
+            throw EvalError(QString::fromUtf8(e.what()));
+        }
+    }
     default:
         throw EvalError(QStringLiteral("Sayı bekleniyordu, %1 geldi").arg(kindName(kindOf(v))));
     }

@@ -6,6 +6,7 @@
 #include "report/TableDataSource.h"
 
 #include <QtTest>
+#include <limits>
 
 using namespace report;
 
@@ -137,6 +138,13 @@ private slots:
         row("unknown variable", "Bilinmez", "ERROR: bilinmeyen değişken 'Bilinmez'");
         row("text times number", "'a' * 2", "ERROR: metin ile sayı arasında '*' yapılamaz");
         row("sum of texts", "SUM(Fr_Rapor.STOK_ADI)", "ERROR: SUM yalnız sayıları toplar");
+        // The quotient is far past the range; working it out must not
+        // overflow on the way.
+        row("quotient too large", "9223372036854775807 / 0.000000000000000001",
+            "ERROR: Sayı taştı ('/')");
+        row("decimal sum too large", "922337203685477580.7 + 0.1", "ERROR: Sayı taştı ('+')");
+        row("largest negative negated", "-(-922337203685477580.7 - 0.1)",
+            "ERROR: Sayı taştı ('-')");
         row("syntax", "1 +",
             "ERROR: metindeki ifadede hata: ifade bekleniyor (metnin 5. karakteri)");
         row("unknown function", "FOO(1)", "ERROR: metindeki ifadede hata: bilinmeyen işlev 'FOO'");
@@ -155,6 +163,44 @@ private slots:
             QVERIFY2(actual.contains(expected.mid(7)), qPrintable(actual));
         else
             QCOMPARE(actual, expected);
+    }
+
+    // A copy count from a source that no exact decimal can hold ends the
+    // preparation with a message; nothing escapes to the program.
+    void numberOutOfRange_data()
+    {
+        QTest::addColumn<double>("copies");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("too large") << 1e13 << "Sayı çok büyük: hesaplama sınırı aşıldı.";
+        QTest::newRow("too small") << -1e300 << "Sayı çok büyük: hesaplama sınırı aşıldı.";
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity()
+                                  << "sonsuz ya da tanımsız";
+        QTest::newRow("not a number")
+            << std::numeric_limits<double>::quiet_NaN() << "sonsuz ya da tanımsız";
+    }
+
+    void numberOutOfRange()
+    {
+        QFETCH(double, copies);
+        QFETCH(QString, message);
+        auto rows = std::make_shared<TableDataSource>(QStringList{"ADET"});
+        rows->addRow({QVariant(copies)});
+        Definition d;
+        d.loaded = true;
+        d.page.roll = true;
+        d.page.width = 80000;
+        DataBlock block;
+        block.name = block.dataset = QStringLiteral("Fr_Rapor");
+        block.copies = QStringLiteral("Fr_Rapor.ADET");
+        block.row.kind = BandKind::DataRow;
+        block.row.height = 4000;
+        d.blocks.push_back(block);
+        Engine engine;
+        engine.setDefinition(d);
+        engine.bind(QStringLiteral("Fr_Rapor"), rows);
+        const LayoutResult r = engine.prepare();
+        QVERIFY(!r.ok());
+        QVERIFY2(r.error.contains(message), qPrintable(r.error));
     }
 };
 
