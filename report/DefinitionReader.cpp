@@ -3,12 +3,13 @@
 #include "report/Expression.h"
 #include "report/TextTemplate.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <optional>
 
 namespace report {
 
@@ -30,10 +31,107 @@ struct AggregateUse
 // receipt paper.
 constexpr double MaxLengthMm = 5000.0;
 
+// The length of the UTF-8 sequence that starts at data[i], or 0 when the
+// bytes there are not a valid one (overlong forms, surrogates and code
+// points past U+10FFFF included).
+int utf8SequenceAt(const QByteArray& data, qsizetype i)
+{
+    const auto byte = [&](qsizetype k) { return static_cast<unsigned char>(data[k]); };
+    const unsigned char b = byte(i);
+    if (b < 0x80)
+        return 1;
+    int length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3;
+        if (b == 0xE0)
+            low = 0xA0;
+        else if (b == 0xED)
+            high = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4;
+        if (b == 0xF0)
+            low = 0x90;
+        else if (b == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + length > data.size())
+        return 0;
+    if (byte(i + 1) < low || byte(i + 1) > high)
+        return 0;
+    for (int k = 2; k < length; ++k)
+        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF)
+            return 0;
+    return length;
+}
+
+// Whether the file is to be read as UTF-8: no byte-order mark of another
+// form, and no other encoding named in the XML declaration.
+bool readsAsUtf8(const QByteArray& data)
+{
+    // UTF-16 and UTF-32, with or without a mark, have a zero byte in the
+    // first two of "<?".
+    if (data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF") ||
+        (!data.isEmpty() && data[0] == '\0') || (data.size() > 1 && data[1] == '\0'))
+        return false;
+    const qsizetype start = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    if (data.mid(start, 5) != "<?xml")
+        return true;
+    const qsizetype end = data.indexOf("?>", start);
+    if (end < 0)
+        return true;
+    static const QRegularExpression encoding(
+        QStringLiteral(R"(\bencoding\s*=\s*["']([^"']*)["'])"));
+    const QRegularExpressionMatch m =
+        encoding.match(QString::fromLatin1(data.mid(start, end - start)));
+    if (!m.hasMatch())
+        return true;
+    const QString name = m.captured(1).trimmed();
+    return name.compare(u"UTF-8", Qt::CaseInsensitive) == 0 ||
+           name.compare(u"UTF8", Qt::CaseInsensitive) == 0;
+}
+
+// A byte that is not UTF-8 in a UTF-8 file, with its line and column. The
+// XML reader decodes a whole block at once and would report such a byte
+// where the block starts (usually just after the XML declaration), so the
+// file is checked before it is handed over.
+struct BadByte
+{
+    SourcePos pos;
+    unsigned char byte;
+};
+
+std::optional<BadByte> firstBadUtf8Byte(const QByteArray& data)
+{
+    int line = 1;
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < data.size();) {
+        const int length = utf8SequenceAt(data, i);
+        if (length == 0) {
+            // Columns count characters as the XML reader does (UTF-16 units).
+            const int column =
+                int(QString::fromUtf8(data.constData() + lineStart, i - lineStart).size()) + 1;
+            return BadByte{{line, column}, static_cast<unsigned char>(data[i])};
+        }
+        const char c = data[i];
+        i += length;
+        if (c == '\n' || (c == '\r' && (i >= data.size() || data[i] != '\n'))) {
+            ++line;
+            lineStart = i;
+        }
+    }
+    return std::nullopt;
+}
+
 class Reader
 {
 public:
-    Reader(QIODevice& device, const QString& fileName) : m_xml(&device)
+    Reader(const QByteArray& data, const QString& fileName) : m_xml(data)
     {
         m_def.fileName = fileName;
     }
@@ -679,23 +777,31 @@ std::optional<Definition> DefinitionReader::readFile(const QString& path, LoadEr
 std::optional<Definition> DefinitionReader::read(QIODevice& device, const QString& fileName,
                                                  LoadError* error)
 {
+    return read(device.readAll(), fileName, error);
+}
+
+std::optional<Definition> DefinitionReader::read(const QByteArray& data, const QString& fileName,
+                                                 LoadError* error)
+{
+    if (readsAsUtf8(data)) {
+        if (const auto bad = firstBadUtf8Byte(data)) {
+            if (error)
+                *error = LoadError{
+                    fileName, bad->pos.line, bad->pos.column,
+                    QStringLiteral("XML hatası: geçersiz UTF-8 baytı 0x%1; dosya UTF-8 olarak "
+                                   "kaydedilmeli")
+                        .arg(QString::number(bad->byte, 16).toUpper().rightJustified(2, u'0'))};
+            return std::nullopt;
+        }
+    }
     try {
-        Reader r(device, fileName);
+        Reader r(data, fileName);
         return r.run();
     } catch (const Failure& f) {
         if (error)
             *error = LoadError{fileName, f.pos.line, f.pos.column, f.message};
         return std::nullopt;
     }
-}
-
-std::optional<Definition> DefinitionReader::read(const QByteArray& data, const QString& fileName,
-                                                 LoadError* error)
-{
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    return read(buffer, fileName, error);
 }
 
 } // namespace report

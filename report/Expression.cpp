@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QLocale>
+#include <algorithm>
 
 namespace report {
 
@@ -142,19 +143,56 @@ private:
         return n;
     }
 
+    // One more level of nesting for as long as it lives; refused past
+    // MaxNesting at the place where the level opens.
+    class Nested
+    {
+    public:
+        Nested(Parser& parser, qsizetype at) : m_parser(parser)
+        {
+            if (m_parser.m_nesting == Expression::MaxNesting)
+                m_parser.fail(QStringLiteral("ifade çok derin: en çok %1 düzey iç içe yazılabilir")
+                                  .arg(Expression::MaxNesting),
+                              at);
+            ++m_parser.m_nesting;
+        }
+        ~Nested() { --m_parser.m_nesting; }
+        Nested(const Nested&) = delete;
+        Nested& operator=(const Nested&) = delete;
+
+    private:
+        Parser& m_parser;
+    };
+
+    // A node whose arguments are in place: its levels counted and refused
+    // past MaxLevels at the node's own place (the operator of a chain).
+    NodePtr counted(NodePtr n)
+    {
+        int below = 0;
+        for (const NodePtr& a : n->args)
+            below = std::max(below, a->levels);
+        n->levels = below + 1;
+        if (n->levels > Expression::MaxLevels)
+            fail(QStringLiteral("ifade çok uzun: en çok %1 işlem art arda yazılabilir")
+                     .arg(Expression::MaxLevels),
+                 n->pos);
+        return n;
+    }
+
     NodePtr binary(Expression::Op op, NodePtr a, NodePtr b, qsizetype pos)
     {
         NodePtr n = make(Node::Kind::Binary, pos);
         n->code = int(op);
         n->args.push_back(std::move(a));
         n->args.push_back(std::move(b));
-        return n;
+        return counted(std::move(n));
     }
 
     NodePtr parseOr()
     {
         NodePtr left = parseAnd();
         for (;;) {
+            skipSpace();
             const qsizetype at = m_pos;
             if (!acceptKeyword(u"OR"))
                 return left;
@@ -166,6 +204,7 @@ private:
     {
         NodePtr left = parseNot();
         for (;;) {
+            skipSpace();
             const qsizetype at = m_pos;
             if (!acceptKeyword(u"AND"))
                 return left;
@@ -178,10 +217,11 @@ private:
         skipSpace();
         const qsizetype at = m_pos;
         if (acceptKeyword(u"NOT")) {
+            const Nested nested(*this, at);
             NodePtr n = make(Node::Kind::Unary, at);
             n->code = int(Expression::Op::Not);
             n->args.push_back(parseNot());
-            return n;
+            return counted(std::move(n));
         }
         return parseComparison();
     }
@@ -237,13 +277,16 @@ private:
         skipSpace();
         const qsizetype at = m_pos;
         if (accept(u"-")) {
+            const Nested nested(*this, at);
             NodePtr n = make(Node::Kind::Unary, at);
             n->code = int(Expression::Op::Neg);
             n->args.push_back(parseUnary());
-            return n;
+            return counted(std::move(n));
         }
-        if (accept(u"+"))
+        if (accept(u"+")) {
+            const Nested nested(*this, at);
             return parseUnary();
+        }
         return parsePrimary();
     }
 
@@ -313,6 +356,7 @@ private:
             fail(QStringLiteral("ifade bekleniyor"));
         const QChar c = m_text[m_pos];
         if (c == u'(') {
+            const Nested nested(*this, at);
             ++m_pos;
             NodePtr n = parseOr();
             expect(u")");
@@ -389,6 +433,7 @@ private:
         n->name = name;
         n->code = info.code;
         if (!accept(u")")) {
+            const Nested nested(*this, at);
             do {
                 n->args.push_back(parseOr());
             } while (accept(u","));
@@ -428,11 +473,12 @@ private:
             if (nested)
                 fail(QStringLiteral("toplam işlevleri iç içe yazılamaz"), at);
         }
-        return n;
+        return counted(std::move(n));
     }
 
     const QString& m_text;
     qsizetype m_pos = 0;
+    int m_nesting = 0;
 };
 
 QVariant callFunction(const Node& n, Expression::Context& ctx)

@@ -27,6 +27,14 @@ namespace report {
 class Expression
 {
 public:
+    // A definition is a file that a user may edit or receive, so an
+    // expression is refused before it can exhaust the stack: the parser
+    // descends once per parenthesis, function call, NOT or sign, and the
+    // evaluation (and every walk over the tree) once per level of the tree,
+    // which a long chain such as 1+1+1+... makes as deep as it is long.
+    static constexpr int MaxNesting = 200;
+    static constexpr int MaxLevels = 500;
+
     enum class Builtin
     {
         Page,
@@ -91,7 +99,8 @@ public:
             Aggregate
         };
         Kind kind = Kind::Literal;
-        int pos = 0; // offset of the node's first character in the source
+        int pos = 0;    // offset of the node's first character in the source
+        int levels = 1; // levels of the tree from this node down; 1 for a leaf
         QVariant value;
         QString name;   // dataset, variable or function as written
         QString column; // Field

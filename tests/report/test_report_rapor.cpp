@@ -126,6 +126,38 @@ private slots:
                  qPrintable(o.err));
         QVERIFY(!QFile::exists(pdf));
     }
+
+    // Definitions that used to bring the program down: the tool prints the
+    // loader's message with the place and exits 2, writing nothing.
+    void reproducersFailCleanly_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("nested parentheses")
+            << "deep-paren-7623.fr3"
+            << "deep-paren-7623.fr3: satır 2, sütun 286: metindeki ifadede hata: ifade çok derin";
+        QTest::newRow("nested IIF")
+            << "deep-iif-7623.fr3"
+            << "deep-iif-7623.fr3: satır 2, sütun 1886: metindeki ifadede hata: ifade çok derin";
+        QTest::newRow("long sum")
+            << "deep-plus-43665.fr3"
+            << "deep-plus-43665.fr3: satır 2, sütun 1085: metindeki ifadede hata: ifade çok uzun";
+        QTest::newRow("invalid UTF-8")
+            << "bad-utf8-wrong-position.fr3"
+            << "bad-utf8-wrong-position.fr3: satır 32, sütun 67: XML hatası: geçersiz UTF-8";
+    }
+
+    void reproducersFailCleanly()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("cikti.pdf"));
+        const Outcome o = rapor({sourceDir() + QStringLiteral("/tests/report/repro/") + file, pdf});
+        QCOMPARE(o.exitCode, 2);
+        QVERIFY2(o.err.contains(message), qPrintable(o.err));
+        QVERIFY(!QFile::exists(pdf));
+    }
 };
 
 QTEST_MAIN(TestReportRapor)
