@@ -13,8 +13,9 @@ namespace app {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
+    // Only the name: a display name would be appended to every window
+    // title, and the titles are the windows' own.
     setApplicationName(QString::fromUtf8(Title));
-    setApplicationDisplayName(QString::fromUtf8(Title));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

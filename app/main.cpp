@@ -1,9 +1,11 @@
 #include "app/Application.h"
-#include "app/Frm_Giris.h"
+#include "app/LoginDialog.h"
+#include "app/ProcessShutdown.h"
 #include "data/DataModules.h"
 #include "report-ui/ReportRunner.h"
-#include "sale/Frm_Ana_Form.h"
-#include "sale/Frm_Satis_Onay.h"
+#include "sale/CapsLock.h"
+#include "sale/PaymentDialog.h"
+#include "sale/SaleScreen.h"
 
 #include <memory>
 
@@ -15,20 +17,35 @@ int main(int argc, char** argv)
 
     // The modules live for the whole run: company, data, report.
     data::DataModules modules;
-    modules.rapor().setPreviewHandler(&report_ui::ReportRunner::showPreview);
+    modules.reports().setPreviewHandler(&report_ui::ReportRunner::showPreviewInFront);
+
+    app::ProcessShutdown::install([&modules](bool displayLost) {
+        modules.abandon();
+        if (!displayLost)
+            sale::CapsLock::restore();
+    });
+    for (db::Connection* c : {&modules.company().connection, &modules.shop().connection})
+        QObject::connect(c, &db::Connection::opened,
+                         [] { app::ProcessShutdown::reclaimSignals(); });
+    // Past this point main returns normally: the modules are gone before
+    // exit() runs, and the exit step must not reach for them.
+    struct NormalEnd
+    {
+        ~NormalEnd() { app::ProcessShutdown::finished(); }
+    } normalEnd;
 
     std::unique_ptr<QWidget> mainForm;
     {
-        app::TFrm_Giris login;
+        app::LoginDialog login;
         if (login.exec() != QDialog::Accepted)
             return 0;
         mainForm.reset(login.takeMainForm());
     }
     if (!mainForm)
         return 0;
-    if (auto* sale = qobject_cast<sale::TFrm_Ana_Form*>(mainForm.get())) {
-        sale->setFinishSale([sale] { sale::TFrm_Satis_Onay::run(*sale); });
-        QObject::connect(sale, &sale::TFrm_Ana_Form::closed, &application, &QCoreApplication::quit,
+    if (auto* sale = qobject_cast<sale::SaleScreen*>(mainForm.get())) {
+        sale->setFinishSale([sale] { sale::PaymentDialog::run(*sale); });
+        QObject::connect(sale, &sale::SaleScreen::closed, &application, &QCoreApplication::quit,
                          Qt::QueuedConnection);
     }
     return application.exec();

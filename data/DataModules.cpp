@@ -17,9 +17,8 @@ DataModules& required()
 } // namespace
 
 DataModules::DataModules()
-    : m_firma(std::make_unique<TFrm_DataModule_Firma>()),
-      m_data(std::make_unique<TFrm_DataModule>()),
-      m_rapor(std::make_unique<TFrm_DataModule_Rapor>()), m_previous(g_current)
+    : m_company(std::make_unique<CompanyData>()), m_shop(std::make_unique<ShopData>()),
+      m_reports(std::make_unique<ReportCenter>()), m_previous(g_current)
 {
     g_current = this;
 }
@@ -28,11 +27,35 @@ DataModules::~DataModules()
 {
     // The modules stay reachable while they close: windows still open then
     // may read from them.
-    m_rapor.reset();
-    m_data.reset();
-    m_firma.reset();
+    m_reports.reset();
+    m_shop.reset();
+    m_company.reset();
     if (g_current == this)
         g_current = m_previous;
+}
+
+void DataModules::abandon() noexcept
+{
+    auto rollBack = [](db::Transaction& tr) {
+        try {
+            if (tr.isActive())
+                tr.rollback();
+        } catch (...) {
+        }
+    };
+    auto detach = [](db::Connection& connection) {
+        try {
+            connection.close();
+        } catch (...) {
+        }
+    };
+    ShopData& s = *m_shop;
+    for (db::Transaction* tr : {&s.listTransaction, &s.editTransaction, &s.stockTransaction,
+                                &s.settingsTransaction, &s.basketTransaction, &s.tillTransaction})
+        rollBack(*tr);
+    rollBack(m_company->transaction);
+    detach(s.connection);
+    detach(m_company->connection);
 }
 
 DataModules* DataModules::current()
@@ -40,24 +63,24 @@ DataModules* DataModules::current()
     return g_current;
 }
 
-TFrm_DataModule_Firma& Frm_DataModule_Firma()
+CompanyData& company()
 {
-    return required().firma();
+    return required().company();
 }
 
-TFrm_DataModule& Frm_DataModule()
+ShopData& shop()
 {
-    return required().data();
+    return required().shop();
 }
 
-TFrm_DataModule_Rapor& Frm_DataModule_Rapor()
+ReportCenter& reports()
 {
-    return required().rapor();
+    return required().reports();
 }
 
 bool isAdministrator()
 {
-    return Frm_DataModule_Firma().isAdministrator();
+    return company().isAdministrator();
 }
 
 } // namespace data

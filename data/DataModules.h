@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/Frm_DataModule.h"
-#include "data/Frm_DataModule_Firma.h"
-#include "data/Frm_DataModule_Rapor.h"
+#include "data/CompanyData.h"
+#include "data/ReportCenter.h"
+#include "data/ShopData.h"
 
 #include <memory>
 
@@ -20,24 +20,30 @@ public:
     DataModules(const DataModules&) = delete;
     DataModules& operator=(const DataModules&) = delete;
 
-    TFrm_DataModule_Firma& firma() { return *m_firma; }
-    TFrm_DataModule& data() { return *m_data; }
-    TFrm_DataModule_Rapor& rapor() { return *m_rapor; }
+    CompanyData& company() { return *m_company; }
+    ShopData& shop() { return *m_shop; }
+    ReportCenter& reports() { return *m_reports; }
 
     static DataModules* current();
 
+    // For a program that must end now (a signal, a lost display): rolls
+    // back every open transaction and detaches both databases. Basket lines
+    // that were already committed stay, so the sale can be finished after
+    // a restart. Never throws.
+    void abandon() noexcept;
+
 private:
-    std::unique_ptr<TFrm_DataModule_Firma> m_firma;
-    std::unique_ptr<TFrm_DataModule> m_data;
-    std::unique_ptr<TFrm_DataModule_Rapor> m_rapor;
+    std::unique_ptr<CompanyData> m_company;
+    std::unique_ptr<ShopData> m_shop;
+    std::unique_ptr<ReportCenter> m_reports;
     DataModules* m_previous;
 };
 
 // The modules of the current run; calling one without a DataModules alive
 // is a programming error.
-TFrm_DataModule_Firma& Frm_DataModule_Firma();
-TFrm_DataModule& Frm_DataModule();
-TFrm_DataModule_Rapor& Frm_DataModule_Rapor();
+CompanyData& company();
+ShopData& shop();
+ReportCenter& reports();
 
 // The access rule, for every guarded command.
 bool isAdministrator();

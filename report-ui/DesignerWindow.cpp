@@ -53,7 +53,7 @@ DesignerWindow::DesignerWindow(const report::Engine& engine, report::Definition 
                                const QString& path, QWidget* parent)
     : QDialog(parent), m_engine(engine)
 {
-    setObjectName(QStringLiteral("Frm_RaporTasarim"));
+    setObjectName(QStringLiteral("reportDesigner"));
     setWindowTitle(QStringLiteral("Rapor Tasarımı - %1").arg(QFileInfo(path).fileName()));
     setModal(true);
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);

@@ -54,7 +54,7 @@ QPageLayout layoutFor(const report::DisplayPage& page)
 PreviewWindow::PreviewWindow(QWidget* parent)
     : QDialog(parent), m_progressDelay(ProgressGate::DefaultDelay)
 {
-    setObjectName(QStringLiteral("Frm_Onizleme"));
+    setObjectName(QStringLiteral("reportPreview"));
     setWindowTitle(QStringLiteral("Önizleme"));
     setModal(true);
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);

@@ -1,8 +1,10 @@
 #include "sale/LineValueDialog.h"
 
+#include "data/BasketLine.h"
 #include "db/Dataset.h"
 #include "sale/NumberEdit.h"
 #include "ui/Prompts.h"
+#include "ui/WindowKeys.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -14,87 +16,72 @@
 namespace sale {
 
 LineValueDialog::LineValueDialog(db::Dataset& basket, const QString& field, const QString& caption,
-                                 const QString& heading, const ui::NumberFormatItem& format,
+                                 const QString& heading, const core::NumberFormatItem& format,
                                  QWidget* parent)
     : QDialog(parent), m_basket(basket)
 {
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    lb_baslik = new QLabel(heading, this);
-    lb_baslik->setObjectName(QStringLiteral("cxLabel1"));
-    QFont headingFont = lb_baslik->font();
+    headingLabel = new QLabel(heading, this);
+    headingLabel->setObjectName(QStringLiteral("headingLabel"));
+    QFont headingFont = headingLabel->font();
     headingFont.setBold(true);
     headingFont.setPointSize(12);
-    lb_baslik->setFont(headingFont);
+    headingLabel->setFont(headingFont);
 
-    cxDBCurrencyEdit2 = new NumberEdit(this);
-    cxDBCurrencyEdit2->setObjectName(QStringLiteral("cxDBCurrencyEdit2"));
-    QFont big = cxDBCurrencyEdit2->font();
+    valueBox = new NumberEdit(this);
+    valueBox->setObjectName(QStringLiteral("valueBox"));
+    QFont big = valueBox->font();
     big.setPointSize(18);
     big.setBold(true);
-    cxDBCurrencyEdit2->setFont(big);
-    cxDBCurrencyEdit2->setFormatItem(&format);
-    cxDBCurrencyEdit2->bind(&m_basket, field);
+    valueBox->setFont(big);
+    valueBox->setFormatItem(&format);
+    valueBox->bind(&m_basket, field);
 
-    lb_barkod = new QLabel(this);
-    lb_barkod->setObjectName(QStringLiteral("cxDBLabel1"));
-    lb_barkod->setAlignment(Qt::AlignCenter);
-    lb_stok_adi = new QLabel(this);
-    lb_stok_adi->setObjectName(QStringLiteral("cxDBLabel2"));
-    lb_stok_adi->setAlignment(Qt::AlignCenter);
-    lb_stok_adi->setWordWrap(true);
+    barcodeLabel = new QLabel(this);
+    barcodeLabel->setObjectName(QStringLiteral("barcodeLabel"));
+    barcodeLabel->setAlignment(Qt::AlignCenter);
+    productNameLabel = new QLabel(this);
+    productNameLabel->setObjectName(QStringLiteral("productNameLabel"));
+    productNameLabel->setAlignment(Qt::AlignCenter);
+    productNameLabel->setWordWrap(true);
     if (m_basket.isActive() && m_basket.currentIndex() >= 0) {
-        lb_barkod->setText(m_basket.field(QStringLiteral("BARKOD")).asString());
-        lb_stok_adi->setText(m_basket.field(QStringLiteral("STOK_ADI")).asString());
+        barcodeLabel->setText(m_basket.field(QStringLiteral("BARKOD")).asString());
+        productNameLabel->setText(m_basket.field(QStringLiteral("STOK_ADI")).asString());
     }
 
-    cxButton1 = new QPushButton(QStringLiteral("Tamam (F2)"), this);
-    cxButton1->setObjectName(QStringLiteral("cxButton1"));
-    cxButton2 = new QPushButton(QStringLiteral("İptal (F3)"), this);
-    cxButton2->setObjectName(QStringLiteral("cxButton2"));
-    for (QPushButton* b : {cxButton1, cxButton2}) {
+    okButton = new QPushButton(QStringLiteral("Tamam (F2)"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    cancelButton = new QPushButton(QStringLiteral("İptal (F3)"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    for (QPushButton* b : {okButton, cancelButton}) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
-    connect(cxButton1, &QPushButton::clicked, this, &LineValueDialog::tamam);
-    connect(cxButton2, &QPushButton::clicked, this, &LineValueDialog::iptal);
+    connect(okButton, &QPushButton::clicked, this, &LineValueDialog::confirm);
+    connect(cancelButton, &QPushButton::clicked, this, &LineValueDialog::cancel);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cxButton1);
-    buttons->addWidget(cxButton2);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lb_baslik);
-    layout->addWidget(cxDBCurrencyEdit2);
-    layout->addWidget(lb_barkod);
-    layout->addWidget(lb_stok_adi);
+    layout->addWidget(headingLabel);
+    layout->addWidget(valueBox);
+    layout->addWidget(barcodeLabel);
+    layout->addWidget(productNameLabel);
     layout->addLayout(buttons);
     setFixedSize(360, 240);
 
-    // The dialog sees every key before its controls.
-    qApp->installEventFilter(this);
-    cxDBCurrencyEdit2->setFocus();
-}
-
-bool LineValueDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
-        static_cast<QWidget*>(watched)->window() != this)
-        return QDialog::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_F2) {
-        tamam();
-        return true;
-    }
-    if (key == Qt::Key_F3) {
-        iptal();
-        return true;
-    }
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched == cxDBCurrencyEdit2) {
-        tamam();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
+    // F2 and F3 work wherever the focus is; Enter in the box confirms.
+    auto* keys = new ui::WindowKeys(this);
+    keys->on(Qt::Key_F2, [this] { confirm(); });
+    keys->on(Qt::Key_F3, [this] { cancel(); });
+    keys->on(
+        Qt::Key_Return, [this] { confirm(); }, valueBox);
+    keys->on(
+        Qt::Key_Enter, [this] { confirm(); }, valueBox);
+    valueBox->setFocus();
 }
 
 void LineValueDialog::keyPressEvent(QKeyEvent* event)
@@ -106,21 +93,35 @@ void LineValueDialog::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void LineValueDialog::tamam()
+void LineValueDialog::confirm()
 {
-    if (cxDBCurrencyEdit2->hasBadText()) {
-        ui::Prompts::warning(this, QStringLiteral("Uyarı"),
-                             QStringLiteral("Geçerli bir sayı giriniz."));
-        cxDBCurrencyEdit2->setFocus();
+    // An empty box would post a null quantity or price: a line of nothing.
+    QString refused;
+    if (valueBox->hasBadText() || !valueBox->value())
+        refused = QStringLiteral("Geçerli bir sayı giriniz.");
+    else
+        refused = data::BasketLine::check(m_basket.field(QStringLiteral("MIKTAR")).asDecimal(),
+                                          m_basket.field(QStringLiteral("FIYAT")).asDecimal());
+    if (!refused.isEmpty()) {
+        ui::Prompts::warning(this, QStringLiteral("Uyarı"), refused);
+        valueBox->setFocus();
         return;
     }
     if (!m_basket.isEditing())
         m_basket.edit();
-    m_basket.post();
+    try {
+        m_basket.post();
+    } catch (...) {
+        // The line goes back to what it was; the dialog stays for another
+        // value.
+        m_basket.cancelUpdates();
+        valueBox->reload();
+        throw;
+    }
     accept();
 }
 
-void LineValueDialog::iptal()
+void LineValueDialog::cancel()
 {
     m_basket.cancelUpdates();
     QDialog::reject();
@@ -128,7 +129,7 @@ void LineValueDialog::iptal()
 
 void LineValueDialog::reject()
 {
-    iptal();
+    cancel();
 }
 
 } // namespace sale

@@ -9,7 +9,7 @@ class QPushButton;
 namespace db {
 class Dataset;
 }
-namespace ui {
+namespace core {
 class NumberFormatItem;
 }
 
@@ -26,26 +26,25 @@ class LineValueDialog : public QDialog
     Q_OBJECT
 public:
     LineValueDialog(db::Dataset& basket, const QString& field, const QString& caption,
-                    const QString& heading, const ui::NumberFormatItem& format,
+                    const QString& heading, const core::NumberFormatItem& format,
                     QWidget* parent = nullptr);
 
     // "Tamam (F2)": posts the line (its derived amount is read back) and
     // closes the dialog. A value the database refuses leaves it open.
-    void tamam();
+    void confirm();
     // "İptal (F3)": discards what was typed and closes the dialog.
-    void iptal();
+    void cancel();
 
     void reject() override;
 
-    NumberEdit* cxDBCurrencyEdit2;
-    QLabel* lb_baslik;
-    QLabel* lb_barkod;
-    QLabel* lb_stok_adi;
-    QPushButton* cxButton1;
-    QPushButton* cxButton2;
+    NumberEdit* valueBox;
+    QLabel* headingLabel;
+    QLabel* barcodeLabel;
+    QLabel* productNameLabel;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

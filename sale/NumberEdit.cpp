@@ -1,8 +1,8 @@
 #include "sale/NumberEdit.h"
 
 #include "core/NumberFormat.h"
+#include "core/NumberFormatItem.h"
 #include "db/Dataset.h"
-#include "ui/NumberFormatItem.h"
 
 #include <QKeyEvent>
 #include <QValidator>
@@ -41,13 +41,13 @@ NumberEdit::NumberEdit(QWidget* parent) : QLineEdit(parent)
     connect(this, &QLineEdit::textEdited, this, &NumberEdit::onTextEdited);
 }
 
-void NumberEdit::setFormatItem(const ui::NumberFormatItem* item)
+void NumberEdit::setFormatItem(const core::NumberFormatItem* item)
 {
     if (m_item)
         disconnect(m_item, nullptr, this, nullptr);
     m_item = item;
     if (m_item) {
-        connect(m_item, &ui::NumberFormatItem::changed, this, &NumberEdit::render);
+        connect(m_item, &core::NumberFormatItem::changed, this, &NumberEdit::render);
         if (m_item->alignment())
             setAlignment(m_item->alignment() | Qt::AlignVCenter);
         else

@@ -10,7 +10,7 @@
 namespace db {
 class Dataset;
 }
-namespace ui {
+namespace core {
 class NumberFormatItem;
 }
 
@@ -31,8 +31,8 @@ class NumberEdit : public QLineEdit
 public:
     explicit NumberEdit(QWidget* parent = nullptr);
 
-    void setFormatItem(const ui::NumberFormatItem* item);
-    const ui::NumberFormatItem* formatItem() const { return m_item; }
+    void setFormatItem(const core::NumberFormatItem* item);
+    const core::NumberFormatItem* formatItem() const { return m_item; }
 
     // The number last typed or set, with all its places (the box may show
     // fewer); nullopt for an empty box.
@@ -56,8 +56,8 @@ private:
     void render();
     void onTextEdited(const QString& text);
 
-    const ui::NumberFormatItem* m_item = nullptr; // the shared items live for the whole run
-    QVariant m_value;                             // the value last set or typed, for re-rendering
+    const core::NumberFormatItem* m_item = nullptr; // the shared items live for the whole run
+    QVariant m_value;                               // the value last set or typed, for re-rendering
     QPointer<db::Dataset> m_dataset;
     QString m_field;
     bool m_writing = false;

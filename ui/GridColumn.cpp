@@ -1,7 +1,7 @@
 #include "ui/GridColumn.h"
 
 #include "core/Decimal.h"
-#include "ui/NumberFormatItem.h"
+#include "core/NumberFormatItem.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -30,7 +30,7 @@ QString plainText(const QVariant& v)
         break;
     }
     if (v.metaType() == QMetaType::fromType<core::Decimal>())
-        return NumberFormatItem::formatWith(v, GridColumn::defaultNumberPattern(v));
+        return core::NumberFormatItem::formatWith(v, GridColumn::defaultNumberPattern(v));
     return v.toString();
 }
 
@@ -79,7 +79,7 @@ GridColumn& GridColumn::setAlignment(Qt::Alignment alignment)
     return *this;
 }
 
-GridColumn& GridColumn::setFormat(const NumberFormatItem* item)
+GridColumn& GridColumn::setFormat(const core::NumberFormatItem* item)
 {
     m_formatItem = item;
     m_display = Display::FormatItem;
@@ -221,11 +221,11 @@ QString GridColumn::displayText(const QVariant& v) const
     case Display::FormatItem:
         if (m_formatItem)
             return m_formatItem->format(v);
-        return NumberFormatItem::formatWith(v, defaultNumberPattern(v));
+        return core::NumberFormatItem::formatWith(v, defaultNumberPattern(v));
     case Display::Pattern:
-        return NumberFormatItem::formatWith(v, m_pattern);
+        return core::NumberFormatItem::formatWith(v, m_pattern);
     case Display::Number:
-        return NumberFormatItem::formatWith(v, defaultNumberPattern(v));
+        return core::NumberFormatItem::formatWith(v, defaultNumberPattern(v));
     case Display::Codes: {
         bool ok = false;
         const qlonglong code =
@@ -249,13 +249,13 @@ QString GridColumn::editText(const QVariant& v) const
                 return m_formatItem->formatForEdit(v).trimmed();
             break;
         case Display::Pattern:
-            return NumberFormatItem::formatWith(v, m_pattern).trimmed();
+            return core::NumberFormatItem::formatWith(v, m_pattern).trimmed();
         case Display::Codes:
             return v.toString();
         default:
             break;
         }
-        return NumberFormatItem::formatWith(v, defaultNumberPattern(v)).trimmed();
+        return core::NumberFormatItem::formatWith(v, defaultNumberPattern(v)).trimmed();
     }
     return displayText(v);
 }
@@ -270,14 +270,14 @@ QString GridColumn::footerText(const QVariant& v) const
     case Footer::None:
         return {};
     case Footer::Count:
-        return NumberFormatItem::formatWith(v, m_footerPattern.isEmpty() ? QStringLiteral(",0")
+        return core::NumberFormatItem::formatWith(v, m_footerPattern.isEmpty() ? QStringLiteral(",0")
                                                                          : m_footerPattern);
     case Footer::Sum:
     case Footer::Custom:
         if (!m_footerPattern.isEmpty())
-            return NumberFormatItem::formatWith(v, m_footerPattern);
+            return core::NumberFormatItem::formatWith(v, m_footerPattern);
         if (m_display == Display::Codes || m_display == Display::Text || m_display == Display::Auto)
-            return NumberFormatItem::formatWith(v, defaultNumberPattern(v));
+            return core::NumberFormatItem::formatWith(v, defaultNumberPattern(v));
         return displayText(v);
     }
     return {};

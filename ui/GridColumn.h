@@ -4,9 +4,11 @@
 #include <QString>
 #include <QVariant>
 
-namespace ui {
-
+namespace core {
 class NumberFormatItem;
+}
+
+namespace ui {
 
 // The declaration of one grid column: which field it shows, how, and what
 // the user may do with it. Setters chain, so a window declares a column in
@@ -59,7 +61,7 @@ public:
     GridColumn& setTime() { return setDisplay(Display::Time); }
     GridColumn& setDateTime() { return setDisplay(Display::DateTime); }
     GridColumn& setNumber() { return setDisplay(Display::Number); }
-    GridColumn& setFormat(const NumberFormatItem* item);
+    GridColumn& setFormat(const core::NumberFormatItem* item);
     GridColumn& setPattern(const QString& pattern);
     GridColumn& setCodes(const QMap<qlonglong, QString>& codes);
     GridColumn& setDisplay(Display display);
@@ -90,7 +92,7 @@ public:
     int width() const { return m_width; }
     Qt::Alignment alignment() const { return m_alignment; }
     Display display() const { return m_display; }
-    const NumberFormatItem* formatItem() const { return m_formatItem; }
+    const core::NumberFormatItem* formatItem() const { return m_formatItem; }
     const QString& pattern() const { return m_pattern; }
     const QMap<qlonglong, QString>& codes() const { return m_codes; }
     bool isHidden() const { return m_hidden; }
@@ -122,7 +124,7 @@ private:
     int m_width = 100;
     Qt::Alignment m_alignment;
     Display m_display = Display::Auto;
-    const NumberFormatItem* m_formatItem = nullptr;
+    const core::NumberFormatItem* m_formatItem = nullptr;
     QString m_pattern;
     QMap<qlonglong, QString> m_codes;
     bool m_hidden = false;

@@ -7,7 +7,7 @@
 #include "sheet/SheetWriter.h"
 #include "ui/GridModel.h"
 #include "ui/GridView.h"
-#include "ui/NumberFormatItem.h"
+#include "core/NumberFormatItem.h"
 
 #include <QApplication>
 #include <QProgressDialog>

@@ -3,7 +3,7 @@
 #include "core/Decimal.h"
 #include "db/Dataset.h"
 #include "db/Error.h"
-#include "ui/NumberFormatItem.h"
+#include "core/NumberFormatItem.h"
 
 #include <QSet>
 
@@ -23,11 +23,11 @@ void GridModel::setColumns(const QList<GridColumn>& columns)
         if (c.formatItem())
             disconnect(c.formatItem(), nullptr, this, nullptr);
     m_columns = columns;
-    QSet<const NumberFormatItem*> items;
+    QSet<const core::NumberFormatItem*> items;
     for (const GridColumn& c : std::as_const(m_columns))
         if (c.formatItem() && !items.contains(c.formatItem())) {
             items.insert(c.formatItem());
-            connect(c.formatItem(), &NumberFormatItem::changed, this, &GridModel::onFormatChanged);
+            connect(c.formatItem(), &core::NumberFormatItem::changed, this, &GridModel::onFormatChanged);
         }
     resolveFields();
     endResetModel();
@@ -173,7 +173,7 @@ void GridModel::onRowChanged(int row)
 
 void GridModel::onFormatChanged()
 {
-    const auto* item = qobject_cast<const NumberFormatItem*>(sender());
+    const auto* item = qobject_cast<const core::NumberFormatItem*>(sender());
     if (m_rows == 0)
         return;
     for (int c = 0; c < m_columns.size(); ++c)

@@ -29,7 +29,7 @@ struct Prompt
 
 // Shows prompts. The program's default shows real Qt dialogs; a test
 // installs one that records what was shown and answers from a script, so no
-// modal loop ever runs in a test (see ui::Prompts and ui::PromptRecorder).
+// modal loop ever runs in a test (see ui::Prompts and testsupport::PromptRecorder).
 class PromptHandler
 {
 public:

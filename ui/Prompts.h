@@ -15,7 +15,7 @@ namespace ui {
 // Windows call these functions instead of QMessageBox or QFileDialog. By
 // default they show the real dialogs, whose button texts follow the Qt
 // translation the program has loaded ("&Evet" / "&Hayır" in Turkish). A test
-// installs a handler with setHandler() (usually a ui::PromptRecorder), which
+// installs a handler with setHandler() (usually a testsupport::PromptRecorder), which
 // sees every prompt and gives the answers.
 //
 //     ui::Prompts::warning(this, "Uyarı", "Ürün Bulunamadı !");

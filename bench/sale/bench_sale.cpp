@@ -10,8 +10,8 @@
 #include "core/Clock.h"
 #include "data/DataModules.h"
 #include "db/Query.h"
-#include "sale/Frm_Ana_Form.h"
-#include "ui/PromptRecorder.h"
+#include "sale/SaleScreen.h"
+#include "tests/support/PromptRecorder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -133,32 +133,32 @@ int main(int argc, char** argv)
         codes << bench::largeShopBarcode(
             QRandomGenerator::global()->bounded(1, bench::LargeShopProducts + 1));
 
-    ui::PromptRecorder prompts; // a missing barcode must not wait for a click
+    testsupport::PromptRecorder prompts; // a missing barcode must not wait for a click
     data::DataModules modules;
-    auto& dm = modules.data();
+    auto& dm = modules.shop();
     dm.connectTo(path, QStringLiteral("SYSDBA"), QStringLiteral("quoblenst"));
-    db::execSql(dm.Tr_List, QStringLiteral("DELETE FROM TMP_SATIS"));
-    dm.Tr_List.commitRetaining();
+    db::execSql(dm.listTransaction, QStringLiteral("DELETE FROM TMP_SATIS"));
+    dm.listTransaction.commitRetaining();
 
     // The three sides take turns scan by scan, so that the disk's moods
     // (every scan commits, with forced writes) fall on all of them alike.
     // Each sees a basket of 50 lines: its own new line and 49 of the
     // screen's; the new line is taken out again after the timing.
     bench::Samples ours, dataPath, raw;
-    sale::TFrm_Ana_Form screen;
+    sale::SaleScreen screen;
     screen.show();
     int next = 0;
     auto nextCode = [&] { return codes[next++ % codes.size()]; };
     auto scanOurs = [&] {
-        screen.Ed_Barkod->setText(nextCode());
+        screen.scanBox->setText(nextCode());
         screen.scan();
     };
     for (int i = 0; i < BasketLines - 1; ++i)
         scanOurs();
 
     // The same steps through the data layer alone, without the window.
-    db::Query lookupQ(dm.Tr_Tmp), totalQ(dm.Tr_List);
-    db::Dataset basketDs(dm.Tr_Satis);
+    db::Query lookupQ(dm.tillTransaction), totalQ(dm.listTransaction);
+    db::Dataset basketDs(dm.basketTransaction);
     basketDs.setTable(QStringLiteral("TMP_SATIS"),
                       {QStringLiteral("STOK_ID"), QStringLiteral("TARIH"), QStringLiteral("SAAT"),
                        QStringLiteral("MIKTAR"), QStringLiteral("TUTAR"), QStringLiteral("FIYAT"),
@@ -187,7 +187,7 @@ int main(int argc, char** argv)
         basketDs.field(QStringLiteral("MIKTAR"))
             .setValue(QVariant::fromValue(core::Decimal::fromInt(1)));
         basketDs.post();
-        dm.Tr_Satis.commitRetaining();
+        dm.basketTransaction.commitRetaining();
         totalQ.close();
         totalQ.setSql(QString::fromLatin1(TotalSql));
         totalQ.execute();
@@ -246,8 +246,8 @@ int main(int argc, char** argv)
         double us = micros(t);
         if (i >= Warmup)
             ours.add(us);
-        screen.Tbl_TmpSatis.last();
-        screen.Tbl_TmpSatis.remove(); // back to 49 lines, untimed
+        screen.basket.last();
+        screen.basket.remove(); // back to 49 lines, untimed
 
         t.start();
         scanData();
@@ -256,7 +256,7 @@ int main(int argc, char** argv)
             dataPath.add(us);
         basketDs.last();
         basketDs.remove();
-        dm.Tr_Satis.commitRetaining();
+        dm.basketTransaction.commitRetaining();
 
         t.start();
         const int id = scanRaw();
@@ -267,11 +267,11 @@ int main(int argc, char** argv)
         del.execute();
         r.tra->commitRetaining(&r.status);
     }
-    if (screen.Tbl_TmpSatis.recordCount() != BasketLines - 1 || !prompts.isEmpty())
-        std::printf("warning: basket has %d lines, %d prompts\n", screen.Tbl_TmpSatis.recordCount(),
+    if (screen.basket.recordCount() != BasketLines - 1 || !prompts.isEmpty())
+        std::printf("warning: basket has %d lines, %d prompts\n", screen.basket.recordCount(),
                     prompts.count());
-    db::execSql(dm.Tr_List, QStringLiteral("DELETE FROM TMP_SATIS"));
-    dm.Tr_List.commitRetaining();
+    db::execSql(dm.listTransaction, QStringLiteral("DELETE FROM TMP_SATIS"));
+    dm.listTransaction.commitRetaining();
 
     print("scan (sale screen)", ours);
     print("scan (data layer)", dataPath);

@@ -9,7 +9,7 @@
 #include "db/Transaction.h"
 #include "ui/GridModel.h"
 #include "ui/GridView.h"
-#include "ui/NumberFormatItem.h"
+#include "core/NumberFormatItem.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,7 +28,7 @@ const QString ListSql =
     QStringLiteral("SELECT stok.*,kategori.kategori from stok left outer join kategori on "
                    "(stok.kategori_id = kategori.id) ORDER BY ID");
 
-QList<ui::GridColumn> productColumns(const ui::NumberFormatItem& money)
+QList<ui::GridColumn> productColumns(const core::NumberFormatItem& money)
 {
     using ui::GridColumn;
     return {
@@ -65,7 +65,7 @@ int main(int argc, char** argv)
     connection.setDatabaseName(path);
     connection.open();
     db::Transaction tr(connection);
-    ui::NumberFormatItem money(ui::NumberFormatItem::Kind::Money, 2);
+    core::NumberFormatItem money(core::NumberFormatItem::Kind::Money, 2);
 
     std::printf("Grid over %d products (%s)\n", bench::LargeShopProducts, qPrintable(path));
 

@@ -9,7 +9,7 @@
 #include "db/Dataset.h"
 #include "tests/support/TestInstallation.h"
 #include "ui/GridView.h"
-#include "ui/NumberFormatItem.h"
+#include "core/NumberFormatItem.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -38,7 +38,7 @@ int main(int argc, char** argv)
         ds.setSelectSql(QStringLiteral("SELECT SP_KASA_HAREKET.* from SP_KASA_HAREKET"));
         ds.open();
 
-        ui::NumberFormatItem money(ui::NumberFormatItem::Kind::Money, 2);
+        core::NumberFormatItem money(core::NumberFormatItem::Kind::Money, 2);
         using ui::GridColumn;
         using Pin = GridColumn::Pin;
 

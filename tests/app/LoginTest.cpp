@@ -1,13 +1,13 @@
 #include "app/Application.h"
-#include "app/Frm_Giris.h"
+#include "app/LoginDialog.h"
 #include "core/IniFile.h"
 #include "core/PasswordCodec.h"
 #include "core/PasswordHash.h"
 #include "core/ProgramPaths.h"
 #include "data/DataModules.h"
-#include "sale/Frm_Ana_Form.h"
+#include "sale/SaleScreen.h"
 #include "tests/support/TestInstallation.h"
-#include "ui/PromptRecorder.h"
+#include "tests/support/PromptRecorder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,13 +26,13 @@ class LoginTest : public QObject
 private:
     std::unique_ptr<TestInstallation> inst;
     std::unique_ptr<data::DataModules> modules;
-    std::unique_ptr<app::TFrm_Giris> form;
+    std::unique_ptr<app::LoginDialog> form;
     std::unique_ptr<QWidget> mainForm;
-    std::unique_ptr<ui::PromptRecorder> prompts;
+    std::unique_ptr<testsupport::PromptRecorder> prompts;
     bool iniExistedAtMainForm = false;
 
     // A login form as the program makes one, shown.
-    app::TFrm_Giris& start()
+    app::LoginDialog& start()
     {
         if (form && form->mainForm())
             mainForm.reset(form->takeMainForm());
@@ -40,24 +40,24 @@ private:
         form.reset();
         modules.reset();
         modules = std::make_unique<data::DataModules>();
-        form = std::make_unique<app::TFrm_Giris>();
+        form = std::make_unique<app::LoginDialog>();
         form->setMainFormFactory([this] {
             iniExistedAtMainForm = QFile::exists(core::ProgramPaths::loginIniPath());
-            return new sale::TFrm_Ana_Form;
+            return new sale::SaleScreen;
         });
         form->show();
         QApplication::setActiveWindow(form.get());
         return *form;
     }
-    void type(app::TFrm_Giris& f, const QString& firma, const QString& user, const QString& pw,
+    void type(app::LoginDialog& f, const QString& firma, const QString& user, const QString& pw,
               bool remember)
     {
-        f.cxComboBox1->setEditText(firma);
-        f.cxTextEdit1->setText(user);
-        f.cxTextEdit2->setText(pw);
-        f.cb1->setChecked(remember);
+        f.companyBox->setEditText(firma);
+        f.userBox->setText(user);
+        f.passwordBox->setText(pw);
+        f.rememberBox->setChecked(remember);
     }
-    void clickTamam(app::TFrm_Giris& f) { QTest::mouseClick(f.cxButton1, Qt::LeftButton); }
+    void clickTamam(app::LoginDialog& f) { QTest::mouseClick(f.okButton, Qt::LeftButton); }
     bool loggedIn() { return form->result() == QDialog::Accepted && form->mainForm(); }
     QString iniPath() { return core::ProgramPaths::loginIniPath(); }
 
@@ -70,7 +70,7 @@ private slots:
         inst->execAll(Database::Company,
                       {QStringLiteral("INSERT INTO FIRMA_TANIM (ID, FIRMA_KODU, DATA_YOL) VALUES "
                                       "(NEXT VALUE FOR GEN_FIRMA_TANIM_ID, 'MAG', 'DATA01')")});
-        prompts = std::make_unique<ui::PromptRecorder>();
+        prompts = std::make_unique<testsupport::PromptRecorder>();
         iniExistedAtMainForm = false;
     }
     void cleanup()
@@ -88,11 +88,11 @@ private slots:
     {
         auto& f = start();
         QCOMPARE(f.windowTitle(), QStringLiteral("ZELVO Yazılım - Vantiro 1.0.2.1"));
-        QCOMPARE(f.cxComboBox1->count(), 2);
-        QCOMPARE(f.cxComboBox1->itemText(0), QStringLiteral("01"));
-        QCOMPARE(f.cxComboBox1->itemText(1), QStringLiteral("MAG"));
-        QCOMPARE(f.focusWidget(), f.cxComboBox1);
-        QVERIFY(f.cxComboBox1->currentText().isEmpty());
+        QCOMPARE(f.companyBox->count(), 2);
+        QCOMPARE(f.companyBox->itemText(0), QStringLiteral("01"));
+        QCOMPARE(f.companyBox->itemText(1), QStringLiteral("MAG"));
+        QCOMPARE(f.focusWidget(), f.companyBox);
+        QVERIFY(f.companyBox->currentText().isEmpty());
         QVERIFY(prompts->isEmpty());
     }
 
@@ -138,17 +138,17 @@ private slots:
                                     << "ADMIN"
                                     << "admin"
                                     << "Yanlış Kullanıcı Adı"
-                                    << "cxTextEdit1" << false;
+                                    << "userBox" << false;
         QTest::newRow("wrong password") << "01"
                                         << "admin"
                                         << "Admin"
                                         << "Yanlış Şifre"
-                                        << "cxTextEdit2" << false;
+                                        << "passwordBox" << false;
         QTest::newRow("stored hash typed") << "01"
                                            << "admin"
                                            << "$HASH"
                                            << "Yanlış Şifre"
-                                           << "cxTextEdit2" << false;
+                                           << "passwordBox" << false;
     }
     void attempts()
     {
@@ -164,7 +164,7 @@ private slots:
                                                                "KULLANICI_ADI = 'admin'"))
                     .toString();
         auto& f = start();
-        f.cxComboBox1->setFocus();
+        f.companyBox->setFocus();
         type(f, firma, user, password, true);
         clickTamam(f);
         QCOMPARE(loggedIn(), success);
@@ -173,15 +173,14 @@ private slots:
             QVERIFY(prompts->isEmpty());
             QVERIFY(form->mainForm()->isVisible());
             QVERIFY(!iniExistedAtMainForm); // written after the main form is shown
-            auto& firmaModule = data::Frm_DataModule_Firma();
-            QCOMPARE(firmaModule.Tbl_Firmalar.field(QStringLiteral("FIRMA_KODU")).asString(),
-                     firma);
-            QCOMPARE(firmaModule.kullaniciAdi(), user);
-            QVERIFY(data::Frm_DataModule().IBDatabase.isOpen());
+            auto& firmaModule = data::company();
+            QCOMPARE(firmaModule.companies.field(QStringLiteral("FIRMA_KODU")).asString(), firma);
+            QCOMPARE(firmaModule.userName(), user);
+            QVERIFY(data::shop().connection.isOpen());
             return;
         }
         QVERIFY(f.isVisible());
-        QVERIFY(!data::Frm_DataModule().IBDatabase.isOpen());
+        QVERIFY(!data::shop().connection.isOpen());
         if (message.isEmpty()) {
             QVERIFY(prompts->isEmpty());
             return;
@@ -223,14 +222,14 @@ private slots:
 
         // The next start.
         auto& next = start();
-        QCOMPARE(next.cb1->isChecked(), remember);
-        QCOMPARE(next.cxComboBox1->currentText(), remember ? QStringLiteral("01") : QString());
-        QCOMPARE(next.cxTextEdit1->text(), remember ? QStringLiteral("admin") : QString());
-        QCOMPARE(next.cxTextEdit2->text(), remember ? QStringLiteral("admin") : QString());
-        QCOMPARE(next.focusWidget(), remember ? static_cast<QWidget*>(next.cxButton1)
-                                              : static_cast<QWidget*>(next.cxComboBox1));
+        QCOMPARE(next.rememberBox->isChecked(), remember);
+        QCOMPARE(next.companyBox->currentText(), remember ? QStringLiteral("01") : QString());
+        QCOMPARE(next.userBox->text(), remember ? QStringLiteral("admin") : QString());
+        QCOMPARE(next.passwordBox->text(), remember ? QStringLiteral("admin") : QString());
+        QCOMPARE(next.focusWidget(), remember ? static_cast<QWidget*>(next.okButton)
+                                              : static_cast<QWidget*>(next.companyBox));
         if (remember) {
-            QTest::keyClick(next.cxButton1, Qt::Key_Return);
+            QTest::keyClick(next.okButton, Qt::Key_Return);
             QVERIFY(loggedIn());
         }
     }
@@ -247,7 +246,7 @@ private slots:
                      encoded.left(3) + u'!' + encoded.mid(3));
         QVERIFY(ini.save(iniPath()));
         auto& f = start();
-        QCOMPARE(f.cxTextEdit2->text(), QStringLiteral("ad"));
+        QCOMPARE(f.passwordBox->text(), QStringLiteral("ad"));
         clickTamam(f);
         QCOMPARE(prompts->last().text, QStringLiteral("Yanlış Şifre"));
     }
@@ -257,11 +256,11 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("to");
-        QTest::newRow("company Enter") << "cxComboBox1" << int(Qt::Key_Return) << "cxTextEdit1";
-        QTest::newRow("user Enter") << "cxTextEdit1" << int(Qt::Key_Return) << "cxTextEdit2";
-        QTest::newRow("user Down") << "cxTextEdit1" << int(Qt::Key_Down) << "cxTextEdit2";
-        QTest::newRow("user Up") << "cxTextEdit1" << int(Qt::Key_Up) << "cxComboBox1";
-        QTest::newRow("password Up") << "cxTextEdit2" << int(Qt::Key_Up) << "cxTextEdit1";
+        QTest::newRow("company Enter") << "companyBox" << int(Qt::Key_Return) << "userBox";
+        QTest::newRow("user Enter") << "userBox" << int(Qt::Key_Return) << "passwordBox";
+        QTest::newRow("user Down") << "userBox" << int(Qt::Key_Down) << "passwordBox";
+        QTest::newRow("user Up") << "userBox" << int(Qt::Key_Up) << "companyBox";
+        QTest::newRow("password Up") << "passwordBox" << int(Qt::Key_Up) << "userBox";
     }
     void keys()
     {
@@ -274,8 +273,8 @@ private slots:
         w->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
         QWidget* focus = f.focusWidget();
-        if (focus && focus->parentWidget() == f.cxComboBox1)
-            focus = f.cxComboBox1; // the combo box's own line edit
+        if (focus && focus->parentWidget() == f.companyBox)
+            focus = f.companyBox; // the combo box's own line edit
         QCOMPARE(focus->objectName(), to);
         QVERIFY(!loggedIn());
     }
@@ -284,8 +283,8 @@ private slots:
     {
         auto& f = start();
         type(f, QStringLiteral("01"), QStringLiteral("admin"), QStringLiteral("admin"), false);
-        f.cxTextEdit2->setFocus();
-        QTest::keyClick(f.cxTextEdit2, Qt::Key_Return);
+        f.passwordBox->setFocus();
+        QTest::keyClick(f.passwordBox, Qt::Key_Return);
         QVERIFY(loggedIn());
     }
 
@@ -311,12 +310,12 @@ private slots:
     {
         auto& f = start();
         type(f, QStringLiteral("01"), QStringLiteral("admin"), QStringLiteral("admin"), true);
-        QTest::mouseClick(f.cxButton2, Qt::LeftButton);
+        QTest::mouseClick(f.cancelButton, Qt::LeftButton);
         QCOMPARE(f.result(), int(QDialog::Rejected));
         QVERIFY(!f.isVisible());
         QVERIFY(!f.mainForm());
         QVERIFY(!QFile::exists(iniPath()));
-        QVERIFY(!data::Frm_DataModule().IBDatabase.isOpen());
+        QVERIFY(!data::shop().connection.isOpen());
     }
 
     void databaseProblems_data()
@@ -345,7 +344,7 @@ private slots:
         if (problem != u"nodata") {
             QCOMPARE(prompts->count(), 1);
             QCOMPARE(prompts->last().icon, QMessageBox::Critical);
-            QCOMPARE(f.cxComboBox1->count(), 0);
+            QCOMPARE(f.companyBox->count(), 0);
             if (problem == u"noini")
                 QVERIFY(prompts->last().text.contains(QStringLiteral("Db_Ayar.ini")));
         }

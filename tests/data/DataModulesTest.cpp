@@ -18,22 +18,22 @@ private:
     std::unique_ptr<TestInstallation> inst;
     std::unique_ptr<data::DataModules> modules;
 
-    data::TFrm_DataModule& openData()
+    data::ShopData& openData()
     {
-        auto& dm = modules->data();
+        auto& dm = modules->shop();
         dm.connectTo(inst->dataDatabasePath(), QStringLiteral("SYSDBA"),
                      QStringLiteral("quoblenst"));
         dm.startTransactions();
-        dm.Tbl_Tanimlar.open();
+        dm.settings.open();
         return dm;
     }
-    data::TFrm_DataModule_Firma& openCompany(const QString& user)
+    data::CompanyData& openCompany(const QString& user)
     {
-        auto& f = modules->firma();
+        auto& f = modules->company();
         f.connectTo(inst->companyDatabasePath(), QStringLiteral("SYSDBA"),
                     QStringLiteral("quoblenst"));
-        f.Tbl_Kullanicilar.open();
-        f.Tbl_Kullanicilar.locate(QStringLiteral("KULLANICI_ADI"), user);
+        f.users.open();
+        f.users.locate(QStringLiteral("KULLANICI_ADI"), user);
         return f;
     }
 
@@ -52,11 +52,11 @@ private slots:
 
     void modulesAreReachable()
     {
-        QCOMPARE(&data::Frm_DataModule_Firma(), &modules->firma());
-        QCOMPARE(&data::Frm_DataModule(), &modules->data());
-        QCOMPARE(&data::Frm_DataModule_Rapor(), &modules->rapor());
-        QVERIFY(!modules->data().IBDatabase.isOpen());
-        QVERIFY(!modules->firma().IBDatabase.isOpen());
+        QCOMPARE(&data::company(), &modules->company());
+        QCOMPARE(&data::shop(), &modules->shop());
+        QCOMPARE(&data::reports(), &modules->reports());
+        QVERIFY(!modules->shop().connection.isOpen());
+        QVERIFY(!modules->company().connection.isOpen());
     }
 
     void dbSettings_data()
@@ -133,12 +133,11 @@ private slots:
                    QStringLiteral("UPDATE TANIMLAR SET PARA_ONDALIK = :P, MIKTAR_ONDALIK = :M"),
                    {{QStringLiteral("P"), para}, {QStringLiteral("M"), miktar}});
         auto& dm = openData();
-        dm.Para_Ondalik();
-        dm.Miktar_Ondalik();
-        QCOMPARE(dm.para_ondalik_format.format(QVariant::fromValue(core::Decimal(12345, 1))),
-                 money);
-        QCOMPARE(dm.miktar_ondalik_format.format(3), quantity);
-        QCOMPARE(dm.miktar_ondalik_format.formatForEdit(3), quantityEdit);
+        dm.applyMoneyDecimals();
+        dm.applyQuantityDecimals();
+        QCOMPARE(dm.moneyFormat.format(QVariant::fromValue(core::Decimal(12345, 1))), money);
+        QCOMPARE(dm.quantityFormat.format(3), quantity);
+        QCOMPARE(dm.quantityFormat.formatForEdit(3), quantityEdit);
     }
 
     void fisNo_data()
@@ -173,10 +172,10 @@ private slots:
         if (!setup.isEmpty())
             inst->exec(Database::Data, setup);
         auto& dm = openData();
-        QCOMPARE(dm.Fis_No(), shown);
-        QCOMPARE(dm.Sonraki_Fis_No, shown);
+        QCOMPARE(dm.nextReceiptNumber(), shown);
+        QCOMPARE(dm.pendingReceiptNumber, shown);
         // Posted, and committed only by the next commit of its transaction.
-        dm.Tr_Tanim.commitRetaining();
+        dm.settingsTransaction.commitRetaining();
         QCOMPARE(
             inst->scalar(Database::Data, QStringLiteral("SELECT FIS_NO FROM TANIMLAR")).toString(),
             stored);
@@ -240,7 +239,7 @@ private slots:
                                                            "KULLANICI_ADI = 'admin'"))
                 .toString();
         QCOMPARE(core::PasswordHash::isPasswordHash(now), hashedAfter);
-        QCOMPARE(f.kullaniciAdi(), QStringLiteral("admin")); // still on the same user
+        QCOMPARE(f.userName(), QStringLiteral("admin")); // still on the same user
     }
 
     void sharedDatasetsFitTheSchema()
@@ -248,18 +247,18 @@ private slots:
         auto& dm = openData();
         // Every shared dataset with a select opens against the real schema.
         for (db::Dataset* ds :
-             {&dm.Tbl_Birim, &dm.Tbl_Stok_Grup, &dm.Tbl_Stok_Kart, &dm.Tbl_Islem, &dm.Tbl_Barkod,
-              &dm.Tbl_KasaIslem, &dm.Tbl_Gelir, &dm.Tbl_Gider, &dm.Tbl_KasaHareket})
+             {&dm.units, &dm.categories, &dm.products, &dm.movements, &dm.labelQueue, &dm.cashLines,
+              &dm.incomeList, &dm.expenseList, &dm.cashMovementList})
             ds->open();
         // And the generated statements write: a product, with its quoted column.
-        dm.Tbl_Stok_Kart.append();
-        QVERIFY(!dm.Tbl_Stok_Kart.field(QStringLiteral("ID")).isNull());
-        dm.Tbl_Stok_Kart.field(QStringLiteral("STOK_ADI")).setValue(QStringLiteral("Çay"));
-        dm.Tbl_Stok_Kart.field(QStringLiteral("MINIMUM")).setValue(4);
-        dm.Tbl_Stok_Kart.post();
-        dm.Tbl_Stok_Kart.field(QStringLiteral("MAKSIMUM")).setValue(40);
-        dm.Tbl_Stok_Kart.post();
-        dm.Tr_Edit1.commitRetaining();
+        dm.products.append();
+        QVERIFY(!dm.products.field(QStringLiteral("ID")).isNull());
+        dm.products.field(QStringLiteral("STOK_ADI")).setValue(QStringLiteral("Çay"));
+        dm.products.field(QStringLiteral("MINIMUM")).setValue(4);
+        dm.products.post();
+        dm.products.field(QStringLiteral("MAKSIMUM")).setValue(40);
+        dm.products.post();
+        dm.stockTransaction.commitRetaining();
         const auto rows =
             inst->rows(Database::Data, QStringLiteral("SELECT STOK_ADI, \"MINIMUM\", MAKSIMUM FROM "
                                                       "STOK"));
@@ -268,9 +267,9 @@ private slots:
         QCOMPARE(rows[0][1].toDouble(), 4.0);
         QCOMPARE(rows[0][2].toDouble(), 40.0);
         auto& f = openCompany(QStringLiteral("admin"));
-        for (db::Dataset* ds : {&f.Tbl_Firma_Tanim, &f.Tbl_Kullanici, &f.Tbl_Firmalar})
+        for (db::Dataset* ds : {&f.companyRows, &f.userRows, &f.companies})
             ds->open();
-        QVERIFY(f.Tbl_Firmalar.locate(QStringLiteral("FIRMA_KODU"), QStringLiteral("01")));
+        QVERIFY(f.companies.locate(QStringLiteral("FIRMA_KODU"), QStringLiteral("01")));
     }
 };
 

@@ -1,7 +1,6 @@
 #include "core/ProgramPaths.h"
 #include "data/DataModules.h"
 #include "tests/support/TestInstallation.h"
-#include "ui/PromptRecorder.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -10,7 +9,7 @@
 
 using testsupport::TestInstallation;
 using Database = TestInstallation::Database;
-using Rapor = data::TFrm_DataModule_Rapor;
+using Rapor = data::ReportCenter;
 
 namespace {
 
@@ -45,10 +44,10 @@ private:
     std::unique_ptr<data::DataModules> modules;
     std::unique_ptr<QTemporaryDir> dir;
 
-    Rapor& rapor() { return modules->rapor(); }
-    data::TFrm_DataModule& openData()
+    Rapor& rapor() { return modules->reports(); }
+    data::ShopData& openData()
     {
-        auto& dm = modules->data();
+        auto& dm = modules->shop();
         dm.connectTo(inst->dataDatabasePath(), QStringLiteral("SYSDBA"),
                      QStringLiteral("quoblenst"));
         dm.startTransactions();
@@ -61,7 +60,7 @@ private:
     }
     QString prepared()
     {
-        const report::LayoutResult r = rapor().frxReport1.prepare();
+        const report::LayoutResult r = rapor().engine.prepare();
         if (!r.ok())
             return QStringLiteral("HATA: ") + r.error;
         return r.list.dump();
@@ -87,13 +86,13 @@ private slots:
     {
         QTest::addColumn<int>("report");
         QTest::addColumn<QString>("relative");
-        QTest::newRow("receipt") << int(Rapor::Report::SatisFisi) << "Satis_Fisi.fr3";
-        QTest::newRow("income list") << int(Rapor::Report::KasaGelir) << "Kasa/Rp1.fr3";
-        QTest::newRow("expense list") << int(Rapor::Report::KasaGider) << "Kasa/Rp2.fr3";
-        QTest::newRow("movements") << int(Rapor::Report::KasaHareket) << "Kasa/Rp3.fr3";
-        QTest::newRow("cash book") << int(Rapor::Report::KasaDefteri) << "Kasa/Rp301.fr3";
-        QTest::newRow("daily sales") << int(Rapor::Report::GunlukSatis) << "Rp1.fr3";
-        QTest::newRow("detailed") << int(Rapor::Report::DetayliGunlukSatis) << "RpHS2.fr3";
+        QTest::newRow("receipt") << int(Rapor::Report::Receipt) << "Satis_Fisi.fr3";
+        QTest::newRow("income list") << int(Rapor::Report::CashIncome) << "Kasa/Rp1.fr3";
+        QTest::newRow("expense list") << int(Rapor::Report::CashExpense) << "Kasa/Rp2.fr3";
+        QTest::newRow("movements") << int(Rapor::Report::CashMovements) << "Kasa/Rp3.fr3";
+        QTest::newRow("cash book") << int(Rapor::Report::CashBook) << "Kasa/Rp301.fr3";
+        QTest::newRow("daily sales") << int(Rapor::Report::DailySales) << "Rp1.fr3";
+        QTest::newRow("detailed") << int(Rapor::Report::DailySalesDetail) << "RpHS2.fr3";
     }
     void reportPaths()
     {
@@ -118,52 +117,52 @@ private slots:
                        QStringLiteral("INSERT INTO KATEGORI (ID, KATEGORI) VALUES (1, 'Meyve')"),
                        QStringLiteral("INSERT INTO KATEGORI (ID, KATEGORI) VALUES (2, 'Süt')")});
         auto& dm = openData();
-        dm.Tbl_Rapor1.setSelectSql(
+        dm.reportRows.setSelectSql(
             QStringLiteral("select BIRIM AS AD from BIRIM where ID > 100 order by ID"));
-        dm.Tbl_Rapor2.setSelectSql(
+        dm.reportSideRows.setSelectSql(
             QStringLiteral("select KATEGORI AS AD from KATEGORI order by ID"));
-        dm.Tbl_Rapor1.open();
-        dm.Tbl_Rapor2.open();
-        dm.Tbl_Rapor1.moveTo(1);
+        dm.reportRows.open();
+        dm.reportSideRows.open();
+        dm.reportRows.moveTo(1);
 
-        rapor().bind(QStringLiteral("Fr_R1"), dm.Tbl_Rapor1);
-        rapor().bind(QStringLiteral("Fr_R2"), dm.Tbl_Rapor2);
+        rapor().bind(QStringLiteral("Fr_R1"), dm.reportRows);
+        rapor().bind(QStringLiteral("Fr_R2"), dm.reportSideRows);
         QVERIFY(rapor().load(definition()));
         QString dump = prepared();
         for (const char* line : {"Seçili:Kg", "R1:Adet", "R1:Kg", "R1:Litre", "R2:Meyve", "R2:Süt"})
             QVERIFY2(dump.contains(QString::fromUtf8(line)), line);
         // Every row was read, the lists stay open where they stood.
-        QVERIFY(dm.Tbl_Rapor1.allFetched());
-        QVERIFY(dm.Tbl_Rapor1.isActive() && dm.Tbl_Rapor2.isActive());
-        QCOMPARE(dm.Tbl_Rapor1.currentIndex(), 1);
-        QCOMPARE(dm.Tbl_Rapor2.currentIndex(), 0);
+        QVERIFY(dm.reportRows.allFetched());
+        QVERIFY(dm.reportRows.isActive() && dm.reportSideRows.isActive());
+        QCOMPARE(dm.reportRows.currentIndex(), 1);
+        QCOMPARE(dm.reportSideRows.currentIndex(), 0);
 
         // Loading another definition keeps the bindings; binding one name
         // leaves the other as it was.
         QVERIFY(rapor().load(dir->filePath(QStringLiteral("Yok.fr3"))));
         QVERIFY(rapor().load(definition()));
-        rapor().bind(QStringLiteral("Fr_R2"), dm.Tbl_Rapor1);
+        rapor().bind(QStringLiteral("Fr_R2"), dm.reportRows);
         dump = prepared();
         QVERIFY(dump.contains(QStringLiteral("R1:Litre")));
         QVERIFY(dump.contains(QStringLiteral("R2:Litre")));
         QVERIFY(!dump.contains(QStringLiteral("R2:Meyve")));
         // Names match in any letter case.
-        rapor().bind(QStringLiteral("fr_r1"), dm.Tbl_Rapor2);
+        rapor().bind(QStringLiteral("fr_r1"), dm.reportSideRows);
         dump = prepared();
         QVERIFY(dump.contains(QStringLiteral("Seçili:Meyve")));
         QVERIFY(dump.contains(QStringLiteral("R1:Süt")));
         QVERIFY(!dump.contains(QStringLiteral("R1:Adet")));
-        QCOMPARE(rapor().boundDataset(QStringLiteral("Fr_R1")), &dm.Tbl_Rapor2);
-        QCOMPARE(rapor().boundDataset(QStringLiteral("Fr_R2")), &dm.Tbl_Rapor1);
+        QCOMPARE(rapor().boundDataset(QStringLiteral("Fr_R1")), &dm.reportSideRows);
+        QCOMPARE(rapor().boundDataset(QStringLiteral("Fr_R2")), &dm.reportRows);
         // The settings component Fr_Ft is the report's "Fr_FT".
-        rapor().bind(QStringLiteral("Fr_Ft"), dm.Tbl_Tanimlar);
-        QCOMPARE(rapor().boundDataset(QStringLiteral("Fr_FT")), &dm.Tbl_Tanimlar);
+        rapor().bind(QStringLiteral("Fr_Ft"), dm.settings);
+        QCOMPARE(rapor().boundDataset(QStringLiteral("Fr_FT")), &dm.settings);
         QVERIFY(!rapor().boundDataset(QStringLiteral("Fr_FU")));
         QVERIFY(Rapor::ReportDatasetNames.contains(QStringLiteral("Fr_FT")));
         QCOMPARE(Rapor::ReportDatasetNames.size(), 9);
 
         // A closed dataset shows no rows; nothing fails.
-        dm.Tbl_Rapor2.close();
+        dm.reportSideRows.close();
         dump = prepared();
         QVERIFY(!dump.startsWith(QStringLiteral("HATA")));
         QVERIFY(!dump.contains(QStringLiteral("R1:")));
@@ -171,42 +170,38 @@ private slots:
 
     void missingDefinitionIsAnEmptyReport()
     {
-        ui::PromptRecorder prompts;
         int shown = 0;
         int pages = -1;
-        rapor().setPreviewHandler([&](QWidget*, report::Engine& engine) {
+        rapor().setPreviewHandler([&](report::Engine& engine) {
             ++shown;
             const report::LayoutResult r = engine.prepare();
             pages = r.ok() ? r.list.pageCount() : -1;
             return true;
         });
         // Loading replaces the whole definition, also with nothing.
-        QVERIFY(rapor().showReport(nullptr, definition()));
+        QVERIFY(rapor().showReport(definition()));
         QCOMPARE(shown, 1);
         QVERIFY(pages > 0);
         QString error;
         QVERIFY(rapor().load(dir->filePath(QStringLiteral("Yok.fr3")), &error));
         QVERIFY(error.isEmpty());
-        QCOMPARE(rapor().frxReport1.prepare().list.pageCount(), 0);
-        QVERIFY(rapor().showReport(nullptr, Rapor::reportPath(Rapor::Report::GunlukSatis)));
+        QCOMPARE(rapor().engine.prepare().list.pageCount(), 0);
+        QVERIFY(rapor().showReport(Rapor::reportPath(Rapor::Report::DailySales)));
         QCOMPARE(shown, 2);
         QCOMPARE(pages, 0);
-        QVERIFY(prompts.isEmpty());
     }
 
     void brokenDefinitionIsReported()
     {
-        ui::PromptRecorder prompts;
+        // The module shows nothing itself: the caller gets the reason.
         int shown = 0;
-        rapor().setPreviewHandler([&](QWidget*, report::Engine&) { return ++shown > 0; });
+        rapor().setPreviewHandler([&](report::Engine&) { return ++shown > 0; });
         const QString path = dir->filePath(QStringLiteral("Bozuk.fr3"));
         QVERIFY(writeFile(path, "<report><page width=\"80\"/><title height=\"x\"/></report>"));
-        QVERIFY(!rapor().showReport(nullptr, path));
+        QString error;
+        QVERIFY(!rapor().showReport(path, &error));
         QCOMPARE(shown, 0);
-        QCOMPARE(prompts.count(), 1);
-        QCOMPARE(prompts.last().icon, QMessageBox::Critical);
-        QVERIFY(prompts.last().text.startsWith(QStringLiteral("Rapor dosyası okunamadı:")));
-        QVERIFY(prompts.last().text.contains(QStringLiteral("Bozuk.fr3")));
+        QVERIFY(error.contains(QStringLiteral("Bozuk.fr3")));
     }
 
     void variables_data()
@@ -242,7 +237,7 @@ private slots:
                     return QDateTime(QDate(2024, 1, 31), QTime(23, 59));
                 return QVariant();
             });
-        const std::optional<QVariant> v = rapor().frxReport1GetValue(name);
+        const std::optional<QVariant> v = rapor().variableValue(name);
         QCOMPARE(v.has_value(), answered);
         if (!answered)
             return;
@@ -275,7 +270,7 @@ private slots:
         QVERIFY(prepared().contains(QStringLiteral("Dönem:-29.02.2024")));
         // The cash book closes: no source any more.
         owner.reset();
-        QVERIFY(!rapor().frxReport1GetValue(QStringLiteral("Son_Tarih"))->isValid());
+        QVERIFY(!rapor().variableValue(QStringLiteral("Son_Tarih"))->isValid());
         QVERIFY(prepared().contains(QStringLiteral("Dönem:-")));
     }
 };

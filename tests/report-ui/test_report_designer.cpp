@@ -16,7 +16,7 @@
 #include "report-ui/ReportRunner.h"
 #include "report-ui/TextPropertyEdit.h"
 #include "report/DefinitionReader.h"
-#include "ui/PromptRecorder.h"
+#include "tests/support/PromptRecorder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -397,7 +397,7 @@ void DesignerTest::refusesBadExpression()
 {
     open();
     click(sceneOf(Row, 5, 2));
-    ui::PromptRecorder prompts;
+    testsupport::PromptRecorder prompts;
     auto* visible = qobject_cast<QLineEdit*>(m_window->properties()->editor("prop_visible"));
     QVERIFY(visible);
     visible->setFocus();
@@ -449,7 +449,7 @@ void DesignerTest::dropsField()
 void DesignerTest::addsAndRemoves()
 {
     open();
-    ui::PromptRecorder prompts;
+    testsupport::PromptRecorder prompts;
     click(sceneOf(Summary, 100, -2)); // the summary band
     action("actMetin")->trigger();
     QCOMPARE(Summary.resolve(def())->objects.size(), size_t(2));
@@ -522,7 +522,7 @@ void DesignerTest::savesAtomically()
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("Liste.fr3")});
     // Saved: closing asks nothing.
-    ui::PromptRecorder prompts;
+    testsupport::PromptRecorder prompts;
     action("actKapat")->trigger();
     QVERIFY(prompts.isEmpty());
     QVERIFY(!m_window->isVisible());
@@ -566,7 +566,7 @@ void DesignerTest::closeAsksToSave()
     open();
     click(sceneOf(Title, 30, 5));
     QTest::keyClick(m_window->view(), Qt::Key_Down);
-    ui::PromptRecorder prompts;
+    testsupport::PromptRecorder prompts;
     prompts.answerQuestion(answer);
     action("actKapat")->trigger();
     QCOMPARE(prompts.count(), 1);
@@ -639,7 +639,7 @@ void DesignerTest::runnerOpensDesignerAndReloadsEngine()
         w->reject();
     });
     timer.start();
-    ui::PromptRecorder prompts;
+    testsupport::PromptRecorder prompts;
     QVERIFY(ReportRunner::showDesigner(nullptr, m_engine, m_path));
     QVERIFY(seen);
     QVERIFY(prompts.isEmpty());
@@ -651,7 +651,7 @@ void DesignerTest::runnerRefusesBrokenFile()
 {
     const QByteArray broken = "<report>\n  <page size=\"B9\"/>\n</report>\n";
     QVERIFY(fixture::writeFile(m_path, broken));
-    ui::PromptRecorder prompts;
+    testsupport::PromptRecorder prompts;
     QVERIFY(!ReportRunner::showDesigner(nullptr, m_engine, m_path));
     QCOMPARE(prompts.count(), 1);
     QCOMPARE(prompts.last().icon, QMessageBox::Critical);

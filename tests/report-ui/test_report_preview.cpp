@@ -2,11 +2,12 @@
 // files answered through the prompt seam, printing and cancelling.
 
 #include "ReportUiFixture.h"
+#include "data/ReportCenter.h"
 #include "report-ui/PageView.h"
 #include "report-ui/PreviewWindow.h"
 #include "report-ui/ReportRunner.h"
 #include "report/DefinitionReader.h"
-#include "ui/PromptRecorder.h"
+#include "tests/support/PromptRecorder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,6 +47,7 @@ private slots:
     void printsAllPages();
     void printWithoutPrinterSaysSo();
     void runnerShowsModalPreview();
+    void runnerReportsUnreadableDefinition();
 
 private:
     std::unique_ptr<PreviewWindow> open(int rowCount = 100);
@@ -245,7 +247,7 @@ void PreviewTest::exports()
 
     auto w = open();
     QVERIFY(w);
-    ui::PromptRecorder prompts;
+    testsupport::PromptRecorder prompts;
     prompts.answerFile(path, filter);
     action(*w, "actDisaAktar")->trigger();
     QCOMPARE(prompts.count(), 1);
@@ -321,7 +323,7 @@ void PreviewTest::exportFailureIsReported()
 {
     auto w = open();
     QVERIFY(w);
-    ui::PromptRecorder prompts;
+    testsupport::PromptRecorder prompts;
     prompts.answerFile(m_dir.filePath(QStringLiteral("yok/klasor/liste.csv")));
     action(*w, "actDisaAktar")->trigger();
     QCOMPARE(prompts.count(), 2);
@@ -341,7 +343,7 @@ void PreviewTest::emptyReport()
     QVERIFY(w.prepare(engine));
     QCOMPARE(w.pageCount(), 1);
     QCOMPARE(w.pageView()->pageMicrometres(), QSize(210000, 297000));
-    ui::PromptRecorder prompts;
+    testsupport::PromptRecorder prompts;
     w.exportReport();
     QCOMPARE(prompts.last().filters.size(), 2);
 }
@@ -359,7 +361,7 @@ void PreviewTest::cancelsLongPreparation()
         QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
         clicked = true;
     });
-    ui::PromptRecorder prompts;
+    testsupport::PromptRecorder prompts;
     QVERIFY(!w.prepare(m_engine));
     QVERIFY(clicked);
     QVERIFY(prompts.isEmpty());
@@ -388,7 +390,7 @@ void PreviewTest::printWithoutPrinterSaysSo()
         QSKIP("this machine has a default printer");
     auto w = open();
     QVERIFY(w);
-    ui::PromptRecorder prompts;
+    testsupport::PromptRecorder prompts;
     QTest::keyClick(w->pageView(), Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(prompts.count(), 1);
     QCOMPARE(prompts.last().title, QStringLiteral("Uyarı"));
@@ -417,6 +419,29 @@ void PreviewTest::runnerShowsModalPreview()
     QVERIFY(report_ui::ReportRunner::showPreview(nullptr, m_engine));
     QCOMPARE(title, QStringLiteral("Önizleme"));
     QCOMPARE(zoom, 1.0);
+}
+
+// A print command over a definition that cannot be read: the reason is shown
+// over the asking window and no preview opens.
+void PreviewTest::runnerReportsUnreadableDefinition()
+{
+    testsupport::PromptRecorder prompts;
+    data::ReportCenter reports;
+    int shown = 0;
+    reports.setPreviewHandler([&](report::Engine&) { return ++shown > 0; });
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Bozuk.fr3"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<report><page width=\"80\"/><title height=\"x\"/></report>");
+    file.close();
+    QWidget parent;
+    QVERIFY(!report_ui::ReportRunner::showReport(&parent, reports, path));
+    QCOMPARE(shown, 0);
+    QCOMPARE(prompts.count(), 1);
+    QCOMPARE(prompts.last().icon, QMessageBox::Critical);
+    QVERIFY(prompts.last().text.startsWith(QStringLiteral("Rapor dosyası okunamadı:")));
+    QVERIFY(prompts.last().text.contains(QStringLiteral("Bozuk.fr3")));
 }
 
 QTEST_MAIN(PreviewTest)

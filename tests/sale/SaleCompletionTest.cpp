@@ -2,12 +2,12 @@
 #include "core/Clock.h"
 #include "data/DataModules.h"
 #include "report/Engine.h"
-#include "sale/Frm_Ana_Form.h"
-#include "sale/Frm_Satis_Onay.h"
 #include "sale/NumberEdit.h"
-#include "tests/sale/TillFixture.h"
+#include "sale/PaymentDialog.h"
+#include "sale/SaleScreen.h"
+#include "tests/support/PromptRecorder.h"
+#include "tests/support/TillFixture.h"
 #include "ui/GridView.h"
-#include "ui/PromptRecorder.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -20,9 +20,7 @@ using Database = TillFixture::Database;
 
 namespace {
 
-const QString Elma = QStringLiteral("8690000000011"); // 2.50
-const QString Sut = QStringLiteral("8690000000028");  // 12.75
-const QString Ekmek = QStringLiteral("ABC123");       // 5.00
+using namespace fixture;
 
 const QString FailureText = QStringLiteral("TEST ARIZASI STOK_HAREKET");
 
@@ -34,38 +32,36 @@ class SaleCompletionTest : public QObject
 
 private:
     std::unique_ptr<TillFixture> till;
-    std::unique_ptr<ui::PromptRecorder> prompts;
-    QPointer<sale::TFrm_Satis_Onay> dialog;
+    std::unique_ptr<testsupport::PromptRecorder> prompts;
+    QPointer<sale::PaymentDialog> dialog;
     // What the receipt's preview was given.
     int previews = 0;
     QString previewDump;
     QWidget* previewParent = nullptr;
 
-    sale::TFrm_Ana_Form& screen() { return till->screen(); }
+    sale::SaleScreen& screen() { return till->screen(); }
 
-    sale::TFrm_Ana_Form& start()
+    sale::SaleScreen& start()
     {
         till->login();
-        data::Frm_DataModule_Rapor().setPreviewHandler(
-            [this](QWidget* parent, report::Engine& engine) {
-                ++previews;
-                previewParent = parent;
-                const report::LayoutResult r = engine.prepare();
-                previewDump = r.list.dump();
-                return true;
-            });
+        data::reports().setPreviewHandler([this](report::Engine& engine) {
+            ++previews;
+            // As the program's preview does: over the modal window, or
+            // else the active one.
+            previewParent = QApplication::activeModalWidget();
+            if (!previewParent)
+                previewParent = QApplication::activeWindow();
+            const report::LayoutResult r = engine.prepare();
+            previewDump = r.list.dump();
+            return true;
+        });
         return till->openSaleScreen();
     }
-    void scan(const QString& code)
-    {
-        screen().Ed_Barkod->setFocus();
-        QTest::keyClicks(screen().Ed_Barkod, code);
-        QTest::keyClick(screen().Ed_Barkod, Qt::Key_Return);
-    }
+    void scan(const QString& code) { till->scan(code); }
     // The dialog as "SATIŞI BİTİR" makes it, shown without a modal loop.
-    sale::TFrm_Satis_Onay& openDialog()
+    sale::PaymentDialog& openDialog()
     {
-        dialog = new sale::TFrm_Satis_Onay(screen(), &screen());
+        dialog = sale::PaymentDialog::create(screen(), &screen());
         dialog->show();
         QApplication::setActiveWindow(dialog);
         return *dialog;
@@ -88,7 +84,7 @@ private slots:
         core::Clock::setFixed(QDateTime(QDate(2024, 3, 15), QTime(14, 30, 5)));
         till = std::make_unique<TillFixture>();
         QVERIFY2(till->isValid(), qPrintable(till->error()));
-        prompts = std::make_unique<ui::PromptRecorder>();
+        prompts = std::make_unique<testsupport::PromptRecorder>();
         previews = 0;
         previewDump.clear();
         previewParent = nullptr;
@@ -142,12 +138,12 @@ private slots:
         start();
         auto& d = openDialog();
         QCOMPARE(d.windowTitle(), QStringLiteral("Ödeme Al"));
-        QCOMPARE(d.Ed_Toplam->text(), total);
-        QVERIFY(d.Ed_Toplam->isReadOnly());
-        QVERIFY(d.Ed_ParaUstu->isReadOnly());
-        QCOMPARE(QApplication::focusWidget(), d.Ed_Alinan);
-        QTest::keyClicks(d.Ed_Alinan, typed);
-        QCOMPARE(d.Ed_ParaUstu->text(), change);
+        QCOMPARE(d.totalBox->text(), total);
+        QVERIFY(d.totalBox->isReadOnly());
+        QVERIFY(d.changeBox->isReadOnly());
+        QCOMPARE(QApplication::focusWidget(), d.receivedBox);
+        QTest::keyClicks(d.receivedBox, typed);
+        QCOMPARE(d.changeBox->text(), change);
         QVERIFY(prompts->isEmpty());
     }
 
@@ -158,31 +154,31 @@ private slots:
                                   "VALUES (NEXT VALUE FOR GEN_TMP_SATIS_ID, 2, 1, 1.25, 2)"));
         start();
         auto& d = openDialog();
-        QTest::mouseClick(d.cxButton7, Qt::LeftButton); // 50 Kr
-        QTest::mouseClick(d.cxButton7, Qt::LeftButton);
-        QTest::mouseClick(d.cxButton8, Qt::LeftButton); // 1 TL
-        QVERIFY(d.Ed_Alinan->value().has_value());
-        QCOMPARE(*d.Ed_Alinan->value(), core::Decimal(200, 2));
-        QCOMPARE(d.Ed_Alinan->text(), QStringLiteral("2,00 "));
-        QCOMPARE(d.Ed_ParaUstu->text(), QStringLiteral("0,75 "));
+        QTest::mouseClick(d.kurus50Button, Qt::LeftButton); // 50 Kr
+        QTest::mouseClick(d.kurus50Button, Qt::LeftButton);
+        QTest::mouseClick(d.lira1Button, Qt::LeftButton); // 1 TL
+        QVERIFY(d.receivedBox->value().has_value());
+        QCOMPARE(*d.receivedBox->value(), core::Decimal(200, 2));
+        QCOMPARE(d.receivedBox->text(), QStringLiteral("2,00 "));
+        QCOMPARE(d.changeBox->text(), QStringLiteral("0,75 "));
         // Every button adds its own amount: 0.01 + 0.05 + ... + 200 = 385.41.
         for (QPushButton* b :
-             {d.cxButton3, d.cxButton4, d.cxButton5, d.cxButton6, d.cxButton10, d.cxButton11,
-              d.cxButton12, d.cxButton13, d.cxButton15, d.cxButton16})
+             {d.kurus1Button, d.kurus5Button, d.kurus10Button, d.kurus25Button, d.lira5Button,
+              d.lira10Button, d.lira20Button, d.lira50Button, d.lira100Button, d.lira200Button})
             QTest::mouseClick(b, Qt::LeftButton);
-        QCOMPARE(*d.Ed_Alinan->value(), core::Decimal(38741, 2));
-        QCOMPARE(d.Ed_ParaUstu->text(), QStringLiteral("386,16 "));
-        QTest::mouseClick(d.cxButton14, Qt::LeftButton); // 0,00
-        QCOMPARE(d.Ed_Alinan->text(), QStringLiteral("0,00 "));
-        QCOMPARE(*d.Ed_Alinan->value(), core::Decimal());
-        QCOMPARE(d.Ed_ParaUstu->text(), QStringLiteral("0,00 "));
+        QCOMPARE(*d.receivedBox->value(), core::Decimal(38741, 2));
+        QCOMPARE(d.changeBox->text(), QStringLiteral("386,16 "));
+        QTest::mouseClick(d.clearAmountButton, Qt::LeftButton); // 0,00
+        QCOMPARE(d.receivedBox->text(), QStringLiteral("0,00 "));
+        QCOMPARE(*d.receivedBox->value(), core::Decimal());
+        QCOMPARE(d.changeBox->text(), QStringLiteral("0,00 "));
         // GİRİŞ puts the focus back into the received box.
-        d.Ed_Toplam->setFocus();
-        QTest::mouseClick(d.cxButton17, Qt::LeftButton);
-        QCOMPARE(QApplication::focusWidget(), d.Ed_Alinan);
-        QCOMPARE(d.cxButton1->text(), QStringLiteral("Tamam\n(F2)"));
-        QCOMPARE(d.cxButton9->text(), QStringLiteral("İptal\n(F3)"));
-        QCOMPARE(d.cxButton2->text(), QStringLiteral("Yazdır\n(F5)"));
+        d.totalBox->setFocus();
+        QTest::mouseClick(d.enterAmountButton, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), d.receivedBox);
+        QCOMPARE(d.okButton->text(), QStringLiteral("Tamam\n(F2)"));
+        QCOMPARE(d.cancelButton->text(), QStringLiteral("İptal\n(F3)"));
+        QCOMPARE(d.printButton->text(), QStringLiteral("Yazdır\n(F5)"));
     }
 
     void completion_data()
@@ -196,12 +192,12 @@ private slots:
         QFETCH(bool, ret);
         auto& s = start();
         if (ret)
-            QTest::keyClick(s.Ed_Barkod, Qt::Key_F7);
+            QTest::keyClick(s.scanBox, Qt::Key_F7);
         scan(Elma);
         scan(Sut);
         scan(Ekmek);
-        QCOMPARE(s.lb_fisno->text(), QStringLiteral("000001"));
-        QCOMPARE(s.Ed_Toplam->text(), QStringLiteral("20,25 "));
+        QCOMPARE(s.receiptNumberLabel->text(), QStringLiteral("000001"));
+        QCOMPARE(s.totalBox->text(), QStringLiteral("20,25 "));
         auto& d = openDialog();
         // Nothing typed into the received box: the sale completes anyway.
         press(Qt::Key_F2);
@@ -259,18 +255,19 @@ private slots:
 
         QCOMPARE(till->basketRows(), 0);
         QCOMPARE(fisNo(), QStringLiteral("000001"));
-        QCOMPARE(s.lb_fisno->text(), QStringLiteral("000002"));
-        QCOMPARE(s.Ed_Toplam->text(), QStringLiteral("0,00 "));
-        QVERIFY(s.Tbl_TmpSatis.isActive());
+        QCOMPARE(s.receiptNumberLabel->text(), QStringLiteral("000002"));
+        QCOMPARE(s.totalBox->text(), QStringLiteral("0,00 "));
+        QVERIFY(s.basket.isActive());
         QCOMPARE(s.grid()->rowCount(), 0);
-        QVERIFY(s.cxButton2->isEnabled());
-        for (QPushButton* b : {s.cxButton4, s.cxButton5, s.cxButton8, s.cxButton9})
+        QVERIFY(s.returnButton->isEnabled());
+        for (QPushButton* b :
+             {s.cancelSaleButton, s.removeLineButton, s.quantityButton, s.priceButton})
             QVERIFY(!b->isEnabled());
         QVERIFY(!s.finishSaleAllowed());
-        QCOMPARE(s.focusWidget(), s.Ed_Barkod);
+        QCOMPARE(s.focusWidget(), s.scanBox);
         // Return mode stays on for the next basket.
         QCOMPARE(s.isReturnMode(), ret);
-        QCOMPARE(s.Panel3->isHidden(), !ret);
+        QCOMPARE(s.returnBanner->isHidden(), !ret);
 
         // The next basket carries the next number.
         scan(Sut);
@@ -284,7 +281,7 @@ private slots:
                      .toString(),
                  QStringLiteral("000002"));
         QCOMPARE(fisNo(), QStringLiteral("000002"));
-        QCOMPARE(s.lb_fisno->text(), QStringLiteral("000003"));
+        QCOMPARE(s.receiptNumberLabel->text(), QStringLiteral("000003"));
     }
 
     void failedStepWritesNothing()
@@ -301,9 +298,9 @@ private slots:
         scan(Elma);
         scan(Sut);
         scan(Ekmek);
-        s.Tbl_TmpSatis.moveTo(1);
+        s.basket.moveTo(1);
         auto& d = openDialog();
-        QTest::keyClicks(d.Ed_Alinan, QStringLiteral("50"));
+        QTest::keyClicks(d.receivedBox, QStringLiteral("50"));
         // The error stops the key's handling.
         QTest::ignoreMessage(QtWarningMsg, "Keyboard event not accepted by receiving widget");
         press(Qt::Key_F2);
@@ -313,20 +310,20 @@ private slots:
         QCOMPARE(prompts->last().title, QString::fromUtf8(app::Application::Title));
         QVERIFY2(prompts->last().text.contains(FailureText), qPrintable(prompts->last().text));
         QVERIFY(d.isVisible());
-        QCOMPARE(d.Ed_ParaUstu->text(), QStringLiteral("29,75 "));
+        QCOMPARE(d.changeBox->text(), QStringLiteral("29,75 "));
         QCOMPARE(fisNo(), QStringLiteral("000000"));
         QCOMPARE(count(QStringLiteral("KASA_HAREKET")), 0);
         QCOMPARE(count(QStringLiteral("STOK_HAREKET")), 0);
         QCOMPARE(till->basketRows(), 3);
         QCOMPARE(s.grid()->rowCount(), 3);
-        QCOMPARE(s.Tbl_TmpSatis.currentIndex(), 1);
-        QCOMPARE(s.lb_fisno->text(), QStringLiteral("000001"));
-        QCOMPARE(s.Ed_Toplam->text(), QStringLiteral("20,25 "));
+        QCOMPARE(s.basket.currentIndex(), 1);
+        QCOMPARE(s.receiptNumberLabel->text(), QStringLiteral("000001"));
+        QCOMPARE(s.totalBox->text(), QStringLiteral("20,25 "));
         QVERIFY(s.finishSaleAllowed());
 
         // The fault is gone: the same dialog completes the sale, once.
         till->exec(Database::Data, QStringLiteral("DROP TRIGGER TEST_STOK_HAREKET_ARIZA"));
-        QTest::mouseClick(d.cxButton1, Qt::LeftButton);
+        QTest::mouseClick(d.okButton, Qt::LeftButton);
         QCOMPARE(prompts->count(), 1);
         QVERIFY(!d.isVisible());
         QCOMPARE(fisNo(), QStringLiteral("000001"));
@@ -335,7 +332,7 @@ private slots:
                  QVariant::fromValue(core::Decimal(20250000, 6)));
         QCOMPARE(count(QStringLiteral("STOK_HAREKET")), 3);
         QCOMPARE(till->basketRows(), 0);
-        QCOMPARE(s.lb_fisno->text(), QStringLiteral("000002"));
+        QCOMPARE(s.receiptNumberLabel->text(), QStringLiteral("000002"));
     }
 
     void cancelWritesNothing_data()
@@ -351,25 +348,25 @@ private slots:
         auto& s = start();
         scan(Elma);
         scan(Sut);
-        s.Tbl_TmpSatis.moveTo(0);
+        s.basket.moveTo(0);
         auto& d = openDialog();
-        QTest::keyClicks(d.Ed_Alinan, QStringLiteral("20"));
+        QTest::keyClicks(d.receivedBox, QStringLiteral("20"));
         press(Qt::Key_F5);
         QCOMPARE(previews, 1);
         QVERIFY(d.isVisible());
         if (how == u"F3")
             press(Qt::Key_F3);
         else if (how == u"button")
-            QTest::mouseClick(d.cxButton9, Qt::LeftButton);
+            QTest::mouseClick(d.cancelButton, Qt::LeftButton);
         else
             d.close();
         QVERIFY(!d.isVisible());
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QCOMPARE(till->basketRows(), 2);
         QCOMPARE(s.grid()->rowCount(), 2);
-        QCOMPARE(s.Tbl_TmpSatis.currentIndex(), 0);
+        QCOMPARE(s.basket.currentIndex(), 0);
         QCOMPARE(fisNo(), QStringLiteral("000000"));
-        QCOMPARE(s.lb_fisno->text(), QStringLiteral("000001"));
+        QCOMPARE(s.receiptNumberLabel->text(), QStringLiteral("000001"));
         QCOMPARE(count(QStringLiteral("KASA_HAREKET")), 0);
         QCOMPARE(count(QStringLiteral("STOK_HAREKET")), 0);
         QVERIFY(prompts->isEmpty());
@@ -380,29 +377,29 @@ private slots:
         auto& s = start();
         scan(Elma);
         scan(Sut);
-        s.Tbl_TmpSatis.moveTo(0);
+        s.basket.moveTo(0);
         auto& d = openDialog();
-        QTest::mouseClick(d.cxButton2, Qt::LeftButton);
+        QTest::mouseClick(d.printButton, Qt::LeftButton);
         QCOMPARE(previews, 1);
         QCOMPARE(previewParent, &d);
-        auto& rapor = data::Frm_DataModule_Rapor();
-        auto& firma = data::Frm_DataModule_Firma();
-        QCOMPARE(rapor.boundDataset(QStringLiteral("Fr_Rapor")), &s.Tbl_TmpSatis);
-        QCOMPARE(rapor.boundDataset(QStringLiteral("Fr_Firma")), &firma.Tbl_Firmalar);
+        auto& rapor = data::reports();
+        auto& firma = data::company();
+        QCOMPARE(rapor.boundDataset(QStringLiteral("Fr_Rapor")), &s.basket);
+        QCOMPARE(rapor.boundDataset(QStringLiteral("Fr_Firma")), &firma.companies);
         // The receipt laid out from the basket and the logged-in company.
         for (const char* expected :
              {"Merkez Mağaza", "SATIŞ FİŞİ", "Fiş No: 000001", "Tarih: 15.03.2024", "Elma",
               "x 2,50", "Süt", "x 12,75", "TOPLAM", "15,25", "Kasiyer: Yönetici"})
             QVERIFY2(previewDump.contains(QString::fromUtf8(expected)), expected);
         // The basket and the company list stay where they were.
-        QVERIFY(s.Tbl_TmpSatis.isActive());
-        QCOMPARE(s.Tbl_TmpSatis.currentIndex(), 0);
-        QCOMPARE(firma.Tbl_Firmalar.field(QStringLiteral("FIRMA_KODU")).asString(),
+        QVERIFY(s.basket.isActive());
+        QCOMPARE(s.basket.currentIndex(), 0);
+        QCOMPARE(firma.companies.field(QStringLiteral("FIRMA_KODU")).asString(),
                  QStringLiteral("01"));
         QVERIFY(d.isVisible());
         QCOMPARE(till->basketRows(), 2);
         // F5 does the same, also with the focus in the received box.
-        QCOMPARE(QApplication::focusWidget(), d.Ed_Alinan);
+        QCOMPARE(QApplication::focusWidget(), d.receivedBox);
         press(Qt::Key_F5);
         QCOMPARE(previews, 2);
         QVERIFY(prompts->isEmpty());
@@ -420,7 +417,7 @@ private slots:
         QVERIFY(!previewDump.contains(QStringLiteral("Elma")));
         QVERIFY(d.isVisible());
         QCOMPARE(till->basketRows(), 1);
-        QVERIFY(s.Tbl_TmpSatis.isActive());
+        QVERIFY(s.basket.isActive());
     }
 
     void finishSaleOpensTheDialog_data()
@@ -433,33 +430,33 @@ private slots:
     {
         QFETCH(bool, complete);
         auto& s = start();
-        s.setFinishSale([&s] { sale::TFrm_Satis_Onay::run(s); });
+        s.setFinishSale([&s] { sale::PaymentDialog::run(s); });
         scan(Ekmek);
-        QPointer<sale::TFrm_Satis_Onay> seen;
+        QPointer<sale::PaymentDialog> seen;
         bool modal = false;
         QString total;
         const bool opened = withModal(
-            [&] { QTest::keyClick(s.Ed_Barkod, Qt::Key_F2); },
+            [&] { QTest::keyClick(s.scanBox, Qt::Key_F2); },
             [&](QWidget* w) {
-                seen = qobject_cast<sale::TFrm_Satis_Onay*>(w);
+                seen = qobject_cast<sale::PaymentDialog*>(w);
                 modal = w->isModal();
                 if (!seen) {
                     w->close();
                     return;
                 }
-                total = seen->Ed_Toplam->text();
-                QTest::mouseClick(complete ? seen->cxButton1 : seen->cxButton9, Qt::LeftButton);
+                total = seen->totalBox->text();
+                QTest::mouseClick(complete ? seen->okButton : seen->cancelButton, Qt::LeftButton);
             });
         QVERIFY(opened);
         QVERIFY(modal);
         QCOMPARE(total, QStringLiteral("5,00 "));
         // Freed when it closed; the focus is back in the barcode box.
         QVERIFY(!seen);
-        QCOMPARE(s.focusWidget(), s.Ed_Barkod);
+        QCOMPARE(s.focusWidget(), s.scanBox);
         QCOMPARE(till->basketRows(), complete ? 0 : 1);
-        QCOMPARE(s.lb_fisno->text(),
+        QCOMPARE(s.receiptNumberLabel->text(),
                  complete ? QStringLiteral("000002") : QStringLiteral("000001"));
-        QCOMPARE(s.cxButton6->isEnabled(), !complete);
+        QCOMPARE(s.finishSaleButton->isEnabled(), !complete);
         QVERIFY(prompts->isEmpty());
     }
 };

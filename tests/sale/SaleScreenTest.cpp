@@ -1,14 +1,15 @@
+#include "sale/SaleScreen.h"
+
 #include "app/Application.h"
 #include "core/Clock.h"
 #include "data/DataModules.h"
-#include "sale/Frm_Ana_Form.h"
-#include "sale/Frm_MiktarGiris.h"
+#include "sale/CommandRibbon.h"
 #include "sale/NumberEdit.h"
-#include "sale/Ribbon.h"
-#include "stock/Frm_Barkod_Okut.h"
-#include "tests/sale/TillFixture.h"
+#include "sale/PriceCheckDialog.h"
+#include "sale/QuantityDialog.h"
+#include "tests/support/PromptRecorder.h"
+#include "tests/support/TillFixture.h"
 #include "ui/GridView.h"
-#include "ui/PromptRecorder.h"
 
 #include <QAction>
 #include <QDialog>
@@ -23,9 +24,7 @@ using Database = TillFixture::Database;
 
 namespace {
 
-const QString Elma = QStringLiteral("8690000000011");
-const QString Sut = QStringLiteral("8690000000028");
-const QString Peynir = QStringLiteral("8690000000042");
+using namespace fixture;
 
 } // namespace
 
@@ -35,28 +34,24 @@ class SaleScreenTest : public QObject
 
 private:
     std::unique_ptr<TillFixture> till;
-    std::unique_ptr<ui::PromptRecorder> prompts;
+    std::unique_ptr<testsupport::PromptRecorder> prompts;
 
-    sale::TFrm_Ana_Form& screen() { return till->screen(); }
+    sale::SaleScreen& screen() { return till->screen(); }
 
-    void scan(const QString& code)
-    {
-        screen().Ed_Barkod->setFocus();
-        QTest::keyClicks(screen().Ed_Barkod, code);
-        QTest::keyClick(screen().Ed_Barkod, Qt::Key_Return);
-    }
-    void key(Qt::Key k) { QTest::keyClick(screen().Ed_Barkod, k); }
-    QString total() { return screen().Ed_Toplam->text(); }
+    void scan(const QString& code) { till->scan(code); }
+    void key(Qt::Key k) { QTest::keyClick(screen().scanBox, k); }
+    QString total() { return screen().totalBox->text(); }
 
     struct Buttons
     {
-        bool iade, miktar, fiyat, urunIptal, satisIptal, bitir;
+        bool iade, miktar, fiyat, removeLine, cancelSale, bitir;
     };
     Buttons buttons()
     {
         auto& s = screen();
-        return {s.cxButton2->isEnabled(), s.cxButton8->isEnabled(), s.cxButton9->isEnabled(),
-                s.cxButton5->isEnabled(), s.cxButton4->isEnabled(), s.finishSaleAllowed()};
+        return {s.returnButton->isEnabled(),     s.quantityButton->isEnabled(),
+                s.priceButton->isEnabled(),      s.removeLineButton->isEnabled(),
+                s.cancelSaleButton->isEnabled(), s.finishSaleAllowed()};
     }
 
 private slots:
@@ -65,7 +60,7 @@ private slots:
         core::Clock::setFixed(QDateTime(QDate(2024, 3, 15), QTime(14, 30, 5)));
         till = std::make_unique<TillFixture>();
         QVERIFY2(till->isValid(), qPrintable(till->error()));
-        prompts = std::make_unique<ui::PromptRecorder>();
+        prompts = std::make_unique<testsupport::PromptRecorder>();
     }
     void cleanup()
     {
@@ -82,18 +77,22 @@ private slots:
                                   "3.25, 2)"));
         till->login();
         auto& s = till->openSaleScreen();
-        QCOMPARE(s.lb_tarih->text(), QStringLiteral("15.03.2024"));
-        QCOMPARE(s.lb_saat->text(), QStringLiteral("14:30:05"));
-        QCOMPARE(s.lb_fisno->text(), QStringLiteral("000001"));
-        QCOMPARE(s.lb_kullanici->text(), QStringLiteral("admin"));
-        QCOMPARE(s.Aktif_Giris_Cikis, 2);
-        // Leftover rows count in the total while the grid is still empty.
+        QCOMPARE(s.dateLabel->text(), QStringLiteral("15.03.2024"));
+        QCOMPARE(s.timeLabel->text(), QStringLiteral("14:30:05"));
+        QCOMPARE(s.receiptNumberLabel->text(), QStringLiteral("000001"));
+        QCOMPARE(s.userLabel->text(), QStringLiteral("admin"));
+        QCOMPARE(s.activeDirection, 2);
+        // A sale left by an earlier run is on the screen at once, ready to
+        // be finished or cancelled.
         QCOMPARE(total(), QStringLiteral("6,50 "));
-        QCOMPARE(s.grid()->rowCount(), 0);
-        QVERIFY(s.cxButton2->isEnabled());
-        QVERIFY(!s.cxButton1->isEnabled()); // the product picker comes later
+        QCOMPARE(s.grid()->rowCount(), 1);
+        QVERIFY(s.finishSaleAllowed());
+        QVERIFY(s.cancelSaleButton->isEnabled());
+        QVERIFY(!s.returnButton->isEnabled());
+        QVERIFY(!s.pickProductButton->isEnabled()); // the product picker comes later
         scan(Elma);
         QCOMPARE(s.grid()->rowCount(), 2);
+        QCOMPARE(s.grid()->text(1, QStringLiteral("STOK_ADI")), QStringLiteral("Elma"));
         QCOMPARE(total(), QStringLiteral("9,00 "));
     }
 
@@ -114,14 +113,14 @@ private slots:
         QFETCH(QString, expected);
         till->login();
         auto& s = till->openSaleScreen();
-        QCOMPARE(s.Ed_Miktar->text(), QStringLiteral("1 "));
+        QCOMPARE(s.quantityBox->text(), QStringLiteral("1 "));
         key(Qt::Key_F6);
-        QCOMPARE(QApplication::focusWidget(), s.Ed_Miktar);
-        s.Ed_Miktar->selectAll();
-        QTest::keyClick(s.Ed_Miktar, Qt::Key_Backspace);
-        QTest::keyClicks(s.Ed_Miktar, typed);
+        QCOMPARE(QApplication::focusWidget(), s.quantityBox);
+        s.quantityBox->selectAll();
+        QTest::keyClick(s.quantityBox, Qt::Key_Backspace);
+        QTest::keyClicks(s.quantityBox, typed);
         key(Qt::Key_F5);
-        QCOMPARE(QApplication::focusWidget(), s.Ed_Barkod);
+        QCOMPARE(QApplication::focusWidget(), s.scanBox);
         scan(Elma);
         scan(Sut);
         const auto rows = till->rows(
@@ -136,8 +135,8 @@ private slots:
             QCOMPARE(r[4].toDate(), QDate(2024, 3, 15));
             QCOMPARE(r[5].toTime(), QTime(14, 30, 5));
         }
-        QVERIFY(s.Ed_Barkod->text().isEmpty());
-        QCOMPARE(QApplication::focusWidget(), s.Ed_Barkod);
+        QVERIFY(s.scanBox->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), s.scanBox);
         QCOMPARE(s.grid()->rowCount(), 2);
         QCOMPARE(s.grid()->text(1, QStringLiteral("STOK_ADI")), QStringLiteral("Süt"));
         QVERIFY(prompts->isEmpty());
@@ -149,14 +148,20 @@ private slots:
         auto& s = till->openSaleScreen();
         key(Qt::Key_Return);
         QVERIFY(prompts->isEmpty());
-        QVERIFY(!s.Tbl_TmpSatis.isActive());
+        QCOMPARE(till->basketRows(), 0);
         scan(QStringLiteral("999"));
         QCOMPARE(prompts->count(), 1);
         QCOMPARE(prompts->last().title, QStringLiteral("Uyarı"));
         QCOMPARE(prompts->last().text, QStringLiteral("Ürün Bulunamadı !"));
         QCOMPARE(prompts->last().icon, QMessageBox::Warning);
-        QCOMPARE(s.Ed_Barkod->text(), QStringLiteral("999"));
+        QCOMPARE(s.scanBox->text(), QStringLiteral("999"));
         QCOMPARE(till->basketRows(), 0);
+        // The unknown code stays readable but selected: the next scan
+        // replaces it instead of being appended to it.
+        QCOMPARE(s.scanBox->selectedText(), QStringLiteral("999"));
+        scan(Elma);
+        QCOMPARE(prompts->count(), 1);
+        QCOMPARE(till->basketRows(), 1);
     }
 
     void buttonStatesAndReturnMode()
@@ -164,36 +169,36 @@ private slots:
         till->login();
         auto& s = till->openSaleScreen();
         key(Qt::Key_F7);
-        QVERIFY(!s.Panel3->isHidden());
-        QCOMPARE(s.cxButton2->text(), QStringLiteral("ÜRÜN SATIŞ\n(F7)"));
-        QCOMPARE(s.Aktif_Giris_Cikis, 1);
+        QVERIFY(!s.returnBanner->isHidden());
+        QCOMPARE(s.returnButton->text(), QStringLiteral("ÜRÜN SATIŞ\n(F7)"));
+        QCOMPARE(s.activeDirection, 1);
         scan(Sut);
         Buttons b = buttons();
-        QVERIFY(!b.iade && b.miktar && b.fiyat && b.urunIptal && b.satisIptal && b.bitir);
-        QVERIFY(!s.cxButton6->isEnabled()); // the payment dialog is not there yet
-        key(Qt::Key_F7);                    // refused while the basket has lines
-        QCOMPARE(s.Aktif_Giris_Cikis, 1);
+        QVERIFY(!b.iade && b.miktar && b.fiyat && b.removeLine && b.cancelSale && b.bitir);
+        QVERIFY(!s.finishSaleButton->isEnabled()); // the payment dialog is not there yet
+        key(Qt::Key_F7);                           // refused while the basket has lines
+        QCOMPARE(s.activeDirection, 1);
         QCOMPARE(till->scalar(Database::Data, QStringLiteral("SELECT GIRIS_CIKIS FROM TMP_SATIS"))
                      .toInt(),
                  1);
         bool finished = false;
         s.setFinishSale([&] { finished = true; });
-        QVERIFY(s.cxButton6->isEnabled());
+        QVERIFY(s.finishSaleButton->isEnabled());
         key(Qt::Key_F2);
         QVERIFY(finished);
 
         prompts->answerQuestion(true);
         key(Qt::Key_F3);
         b = buttons();
-        QVERIFY(b.iade && !b.miktar && !b.fiyat && !b.urunIptal && !b.satisIptal && !b.bitir);
-        QVERIFY(!s.cxButton6->isEnabled());
+        QVERIFY(b.iade && !b.miktar && !b.fiyat && !b.removeLine && !b.cancelSale && !b.bitir);
+        QVERIFY(!s.finishSaleButton->isEnabled());
         finished = false;
         key(Qt::Key_F2);
         QVERIFY(!finished);
         key(Qt::Key_F7);
-        QVERIFY(s.Panel3->isHidden());
-        QCOMPARE(s.cxButton2->text(), QStringLiteral("ÜRÜN İADE\n(F7)"));
-        QCOMPARE(s.Aktif_Giris_Cikis, 2);
+        QVERIFY(s.returnBanner->isHidden());
+        QCOMPARE(s.returnButton->text(), QStringLiteral("ÜRÜN İADE\n(F7)"));
+        QCOMPARE(s.activeDirection, 2);
     }
 
     void removeLine_data()
@@ -222,7 +227,7 @@ private slots:
         QCOMPARE(till->basketRows(), yes ? 1 : 2);
         QCOMPARE(total(), yes ? QStringLiteral("2,50 ") : QStringLiteral("15,25 "));
         QCOMPARE(s.grid()->rowCount(), yes ? 1 : 2);
-        QCOMPARE(QApplication::focusWidget(), s.Ed_Barkod);
+        QCOMPARE(QApplication::focusWidget(), s.scanBox);
     }
 
     void cancelSale_data()
@@ -246,7 +251,7 @@ private slots:
         QCOMPARE(till->basketRows(), yes ? 0 : 2);
         QCOMPARE(total(), yes ? QStringLiteral("0,00 ") : QStringLiteral("5,00 "));
         QCOMPARE(s.grid()->rowCount(), yes ? 0 : 2);
-        QCOMPARE(s.lb_fisno->text(), QStringLiteral("000001"));
+        QCOMPARE(s.receiptNumberLabel->text(), QStringLiteral("000001"));
     }
 
     void quantityAndPriceDialogs_data()
@@ -289,14 +294,14 @@ private slots:
                           auto* d = qobject_cast<sale::LineValueDialog*>(w);
                           QVERIFY(d);
                           caption = d->windowTitle();
-                          heading = d->lb_baslik->text();
-                          QCOMPARE(QApplication::focusWidget(), d->cxDBCurrencyEdit2);
-                          QCOMPARE(d->lb_stok_adi->text(), QStringLiteral("Süt"));
-                          QCOMPARE(d->lb_barkod->text(), Sut);
-                          shownBefore = d->cxDBCurrencyEdit2->text();
-                          d->cxDBCurrencyEdit2->selectAll();
-                          QTest::keyClicks(d->cxDBCurrencyEdit2, typed);
-                          QTest::keyClick(d->cxDBCurrencyEdit2, Qt::Key(closeKey));
+                          heading = d->headingLabel->text();
+                          QCOMPARE(QApplication::focusWidget(), d->valueBox);
+                          QCOMPARE(d->productNameLabel->text(), QStringLiteral("Süt"));
+                          QCOMPARE(d->barcodeLabel->text(), Sut);
+                          shownBefore = d->valueBox->text();
+                          d->valueBox->selectAll();
+                          QTest::keyClicks(d->valueBox, typed);
+                          QTest::keyClick(d->valueBox, Qt::Key(closeKey));
                       });
         QVERIFY(opened);
         if (openKey == Qt::Key_F12) {
@@ -314,48 +319,107 @@ private slots:
         QCOMPARE(r[0][0].toString(), miktar);
         QCOMPARE(r[0][1].toString(), fiyat);
         QCOMPARE(this->total(), total);
-        QVERIFY(!s.Tbl_TmpSatis.isEditing());
-        QCOMPARE(s.focusWidget(), s.Ed_Barkod);
+        QVERIFY(!s.basket.isEditing());
+        QCOMPARE(s.focusWidget(), s.scanBox);
     }
 
+    void unfinishedNumbersAreRefused_data()
+    {
+        QTest::addColumn<int>("dialogKey");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        const QString notANumber = QStringLiteral("Geçerli bir sayı giriniz.");
+        const QString tooLarge =
+            QStringLiteral("Satır tutarı çok büyük: miktarı ve fiyatı kontrol edin.");
+        QTest::newRow("quantity, a sign") << int(Qt::Key_F12) << "-" << notANumber;
+        QTest::newRow("quantity, emptied") << int(Qt::Key_F12) << "" << notANumber;
+        QTest::newRow("quantity, a barcode") << int(Qt::Key_F12) << "8690000000011" << tooLarge;
+        QTest::newRow("price, emptied") << int(Qt::Key_F8) << "" << notANumber;
+        QTest::newRow("price, too large") << int(Qt::Key_F8) << "99999999999999" << tooLarge;
+    }
     void unfinishedNumbersAreRefused()
     {
+        QFETCH(int, dialogKey);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
         till->login();
         auto& s = till->openSaleScreen();
         key(Qt::Key_F6);
-        s.Ed_Miktar->selectAll();
-        QTest::keyClicks(s.Ed_Miktar, QStringLiteral("-"));
+        s.quantityBox->selectAll();
+        QTest::keyClicks(s.quantityBox, QStringLiteral("-"));
         scan(Elma);
         QCOMPARE(prompts->last().text, QStringLiteral("Miktar geçerli bir sayı değil."));
         QCOMPARE(till->basketRows(), 0);
-        QCOMPARE(s.Ed_Barkod->text(), Elma); // nothing is lost
-        s.Ed_Miktar->setValue(1);
-        s.Ed_Barkod->clear();
+        QCOMPARE(s.scanBox->text(), Elma); // nothing is lost
+        s.quantityBox->setValue(1);
+        s.scanBox->clear();
         scan(Elma);
         QCOMPARE(till->basketRows(), 1);
         bool stayed = false;
-        QVERIFY(withModal([&] { key(Qt::Key_F12); },
+        QVERIFY(withModal([&] { key(Qt::Key(dialogKey)); },
                           [&](QWidget* w) {
                               auto* d = qobject_cast<sale::LineValueDialog*>(w);
-                              d->cxDBCurrencyEdit2->selectAll();
-                              QTest::keyClicks(d->cxDBCurrencyEdit2, QStringLiteral("-"));
-                              QTest::keyClick(d->cxDBCurrencyEdit2, Qt::Key_F2);
+                              d->valueBox->selectAll();
+                              QTest::keyClick(d->valueBox, Qt::Key_Backspace);
+                              QTest::keyClicks(d->valueBox, typed);
+                              QTest::keyClick(d->valueBox, Qt::Key_Return);
                               stayed = d->isVisible();
-                              QTest::keyClick(d->cxDBCurrencyEdit2, Qt::Key_F3);
+                              QTest::keyClick(d->valueBox, Qt::Key_F3);
                           }));
         QVERIFY(stayed);
-        QCOMPARE(prompts->last().text, QStringLiteral("Geçerli bir sayı giriniz."));
-        QCOMPARE(
-            till->scalar(Database::Data, QStringLiteral("SELECT MIKTAR FROM TMP_SATIS")).toString(),
-            QStringLiteral("1.0000"));
+        QCOMPARE(prompts->last().text, message);
+        const auto rows = till->rows(Database::Data,
+                                     QStringLiteral("SELECT MIKTAR, FIYAT, TUTAR FROM TMP_SATIS"));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0][0].toString(), QStringLiteral("1.0000"));
+        QCOMPARE(rows[0][1].toString(), QStringLiteral("2.500000"));
+        QCOMPARE(rows[0][2].toString(), QStringLiteral("2.500000"));
+    }
+
+    void refusedAndFailedLinesLeaveNothingBehind()
+    {
+        // The database refuses any line dearer than 1000.
+        till->exec(Database::Data, QStringLiteral("CREATE EXCEPTION TEST_ARIZASI 'TEST ARIZASI'"));
+        till->exec(Database::Data,
+                   QStringLiteral("CREATE TRIGGER TEST_ARIZASI_BI FOR TMP_SATIS BEFORE INSERT "
+                                  "AS BEGIN IF (NEW.FIYAT > 1000) THEN EXCEPTION TEST_ARIZASI; "
+                                  "END"));
+        // A barcode typed into the quantity box by mistake.
+        till->login();
+        auto& s = till->openSaleScreen();
+        s.quantityBox->setValue(QStringLiteral("8690000000011"));
+        scan(Elma);
+        QCOMPARE(prompts->last().text,
+                 QStringLiteral("Satır tutarı çok büyük: miktarı ve fiyatı kontrol edin."));
+        QCOMPARE(till->basketRows(), 0);
+        s.quantityBox->setValue(1);
+        s.scanBox->clear();
+        scan(Elma);
+        QCOMPARE(till->basketRows(), 1);
+
+        // A line the database refuses: the half-made row goes, and the next
+        // scan works as if nothing had happened.
+        prompts->clear();
+        scan(Peynir);
+        QCOMPARE(prompts->count(), 1);
+        QVERIFY2(prompts->last().text.contains(QStringLiteral("TEST ARIZASI")),
+                 qPrintable(prompts->last().text));
+        QVERIFY(!s.basket.isEditing());
+        QCOMPARE(s.grid()->rowCount(), 1);
+        s.scanBox->clear();
+        scan(Sut);
+        QCOMPARE(prompts->count(), 1);
+        QCOMPARE(till->basketRows(), 2);
+        QCOMPARE(s.grid()->rowCount(), 2);
+        QCOMPARE(total(), QStringLiteral("15,25 "));
     }
 
     void dialogsNeedLines()
     {
         till->login();
         auto& s = till->openSaleScreen();
-        QVERIFY(!withModal([&] { s.miktar(); }, [](QWidget* w) { w->close(); }));
-        QVERIFY(!withModal([&] { s.fiyat(); }, [](QWidget* w) { w->close(); }));
+        QVERIFY(!withModal([&] { s.editQuantity(); }, [](QWidget* w) { w->close(); }));
+        QVERIFY(!withModal([&] { s.editPrice(); }, [](QWidget* w) { w->close(); }));
     }
 
     void priceCheckLeavesBasket()
@@ -366,21 +430,21 @@ private slots:
         QString name, price, left;
         const bool opened = withModal([&] { key(Qt::Key_F11); },
                                       [&](QWidget* w) {
-                                          auto* f = qobject_cast<stock::TFrm_Barkod_Okut*>(w);
+                                          auto* f = qobject_cast<sale::PriceCheckDialog*>(w);
                                           QVERIFY(f);
-                                          QTest::keyClicks(f->ed_barkod, QStringLiteral("abc"));
-                                          QTest::keyClick(f->ed_barkod, Qt::Key_Return);
-                                          name = f->Label2->text();
-                                          price = f->cxCurrencyEdit1->text();
-                                          left = f->ed_barkod->text();
-                                          QTest::keyClick(f->ed_barkod, Qt::Key_Escape);
+                                          QTest::keyClicks(f->barcodeBox, QStringLiteral("abc"));
+                                          QTest::keyClick(f->barcodeBox, Qt::Key_Return);
+                                          name = f->productNameLabel->text();
+                                          price = f->priceBox->text();
+                                          left = f->barcodeBox->text();
+                                          QTest::keyClick(f->barcodeBox, Qt::Key_Escape);
                                       });
         QVERIFY(opened);
         QCOMPARE(name, QStringLiteral("Ekmek"));
         QCOMPARE(price, QStringLiteral("5,00 "));
         QVERIFY(left.isEmpty());
-        QVERIFY(!stock::TFrm_Barkod_Okut::Frm_Barkod_Okut);
-        QCOMPARE(s.focusWidget(), s.Ed_Barkod);
+        QVERIFY(!sale::PriceCheckDialog::instance);
+        QCOMPARE(s.focusWidget(), s.scanBox);
         QCOMPARE(till->basketRows(), 1);
     }
 
@@ -392,12 +456,12 @@ private slots:
         QCOMPARE(s.grid()->text(0, QStringLiteral("FIYAT")), QStringLiteral("1.234,50 "));
         QCOMPARE(s.grid()->text(0, QStringLiteral("MIKTAR")), QStringLiteral("1 "));
         QCOMPARE(total(), QStringLiteral("1.234,50 "));
-        auto& dm = data::Frm_DataModule();
-        dm.Tbl_Tanimlar.field(QStringLiteral("PARA_ONDALIK")).setValue(3);
-        dm.Tbl_Tanimlar.field(QStringLiteral("MIKTAR_ONDALIK")).setValue(1);
-        dm.Tbl_Tanimlar.post();
-        dm.Para_Ondalik();
-        dm.Miktar_Ondalik();
+        auto& dm = data::shop();
+        dm.settings.field(QStringLiteral("PARA_ONDALIK")).setValue(3);
+        dm.settings.field(QStringLiteral("MIKTAR_ONDALIK")).setValue(1);
+        dm.settings.post();
+        dm.applyMoneyDecimals();
+        dm.applyQuantityDecimals();
         QCOMPARE(s.grid()->text(0, QStringLiteral("FIYAT")), QStringLiteral("1.234,500 "));
         QCOMPARE(s.grid()->text(0, QStringLiteral("MIKTAR")), QStringLiteral("1,0 "));
         QCOMPARE(total(), QStringLiteral("1.234,50 ")); // the total keeps two places
@@ -406,28 +470,29 @@ private slots:
 
     void closing_data()
     {
-        QTest::addColumn<bool>("basketOpened");
-        QTest::newRow("opened basket") << true;
-        QTest::newRow("basket never opened") << false;
+        QTest::addColumn<bool>("scanned");
+        QTest::newRow("scanned here") << true;
+        QTest::newRow("left by an earlier run") << false;
     }
     void closing()
     {
-        QFETCH(bool, basketOpened);
+        QFETCH(bool, scanned);
         till->exec(Database::Data,
                    QStringLiteral("INSERT INTO TMP_SATIS (ID, STOK_ID, MIKTAR, FIYAT, "
                                   "GIRIS_CIKIS) VALUES (NEXT VALUE FOR GEN_TMP_SATIS_ID, 1, 1, "
                                   "2.5, 2)"));
         till->login();
         auto& s = till->openSaleScreen();
-        QSignalSpy closed(&s, &sale::TFrm_Ana_Form::closed);
-        if (basketOpened)
+        QSignalSpy closed(&s, &sale::SaleScreen::closed);
+        if (scanned)
             scan(Elma);
         s.close();
         QCOMPARE(closed.count(), 1);
-        QCOMPARE(s.Aktif_Giris_Cikis, 0);
-        // An opened basket is emptied without a question; one never opened
-        // keeps its rows for the next run.
-        QCOMPARE(till->basketRows(), basketOpened ? 0 : 1);
+        QCOMPARE(s.activeDirection, 0);
+        // Closing the window empties the basket on it without a question,
+        // also lines an earlier run left (they were on the screen). Only
+        // "Programdan Çıkış" keeps them for the next run.
+        QCOMPARE(till->basketRows(), 0);
         QVERIFY(prompts->isEmpty());
     }
 
@@ -442,16 +507,16 @@ private slots:
         QFETCH(bool, yes);
         till->login();
         auto& s = till->openSaleScreen();
-        QSignalSpy closed(&s, &sale::TFrm_Ana_Form::closed);
+        QSignalSpy closed(&s, &sale::SaleScreen::closed);
         scan(Elma);
         scan(Sut);
         prompts->answerQuestion(yes);
-        s.ribbon()->action(QStringLiteral("dxBarLargeButton1"))->trigger();
+        s.ribbon()->action(QStringLiteral("exit"))->trigger();
         QCOMPARE(prompts->last().title, QStringLiteral("Bilgi"));
         QCOMPARE(prompts->last().text, QStringLiteral("Programdan çıkmak istiyor musunuz?"));
         QCOMPARE(prompts->last().icon, QMessageBox::Information);
         QCOMPARE(closed.count(), yes ? 1 : 0);
-        QCOMPARE(data::Frm_DataModule().IBDatabase.isOpen(), !yes);
+        QCOMPARE(data::shop().connection.isOpen(), !yes);
         if (!yes)
             return;
         // The lines wait for the next start, where they count from the first moment.
@@ -461,7 +526,7 @@ private slots:
         till->login();
         auto& again = till->openSaleScreen();
         QCOMPARE(till->basketRows(), 2);
-        QCOMPARE(again.Ed_Toplam->text(), QStringLiteral("15,25 "));
+        QCOMPARE(again.totalBox->text(), QStringLiteral("15,25 "));
     }
 
     void ribbonLayout()
@@ -481,9 +546,9 @@ private slots:
                  (QStringList{QStringLiteral("Çıktı Tasarla"), QStringLiteral("-"),
                               QStringLiteral("Kullanıcı Tanımları"), QStringLiteral("Şirketim")}));
         // Commands whose windows are not there yet are visibly disabled.
-        QVERIFY(!s.ribbon()->action(QStringLiteral("dxBarButton6"))->isEnabled());
-        QVERIFY(s.ribbon()->action(QStringLiteral("dxBarLargeButton1"))->isEnabled());
-        QCOMPARE(s.ribbon()->action(QStringLiteral("dxBarButton6"))->toolTip(),
+        QVERIFY(!s.ribbon()->action(QStringLiteral("products"))->isEnabled());
+        QVERIFY(s.ribbon()->action(QStringLiteral("exit"))->isEnabled());
+        QCOMPARE(s.ribbon()->action(QStringLiteral("products"))->toolTip(),
                  QStringLiteral("Ürün Tanımları"));
     }
 
@@ -506,13 +571,13 @@ private slots:
         auto& s = till->openSaleScreen();
         int made = 0;
         // A single window: opened once however often the command comes.
-        s.ribbon()->setWindow(QStringLiteral("dxBarButton6"), [&](QWidget* parent) {
+        s.ribbon()->setWindow(QStringLiteral("products"), [&](QWidget* parent) {
             ++made;
             auto* w = new QWidget(parent);
             w->setWindowTitle(QStringLiteral("Ürünler"));
             return w;
         });
-        QAction* command = s.ribbon()->action(QStringLiteral("dxBarButton6"));
+        QAction* command = s.ribbon()->action(QStringLiteral("products"));
         QVERIFY(command->isEnabled());
         command->trigger();
         command->trigger();
@@ -526,10 +591,10 @@ private slots:
         }
         QCOMPARE(made, 1);
         QVERIFY(prompts->isEmpty());
-        QWidget* open = s.ribbon()->windows().instance(QStringLiteral("dxBarButton6"));
+        QWidget* open = s.ribbon()->windows().instance(QStringLiteral("products"));
         QVERIFY(open);
         open->close();
-        QTRY_VERIFY(!s.ribbon()->windows().instance(QStringLiteral("dxBarButton6")));
+        QTRY_VERIFY(!s.ribbon()->windows().instance(QStringLiteral("products")));
         command->trigger();
         QCOMPARE(made, 2);
     }
@@ -538,13 +603,13 @@ private slots:
     {
         till->login();
         auto& s = till->openSaleScreen();
-        s.ribbon()->setWindow(QStringLiteral("dxBarLargeButton9"),
+        s.ribbon()->setWindow(QStringLiteral("settings"),
                               [](QWidget* parent) { return new QDialog(parent); });
         till->exec(Database::Company,
                    QStringLiteral("UPDATE KULLANICI SET YONETICI = 'False' WHERE "
                                   "KULLANICI_ADI = 'admin'"));
-        data::Frm_DataModule_Firma().Tbl_Kullanicilar.fullRefresh();
-        s.ribbon()->trigger(QStringLiteral("dxBarLargeButton9"));
+        data::company().users.fullRefresh();
+        s.ribbon()->trigger(QStringLiteral("settings"));
         QCOMPARE(prompts->last().text, QStringLiteral("Yetkiniz Yok !"));
     }
 };

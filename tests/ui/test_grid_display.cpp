@@ -1,6 +1,6 @@
 #include "core/Decimal.h"
 #include "ui/GridColumn.h"
-#include "ui/NumberFormatItem.h"
+#include "core/NumberFormatItem.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -9,7 +9,7 @@ Q_DECLARE_METATYPE(ui::GridColumn)
 
 using core::Decimal;
 using ui::GridColumn;
-using ui::NumberFormatItem;
+using core::NumberFormatItem;
 
 namespace {
 

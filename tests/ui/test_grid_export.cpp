@@ -1,9 +1,9 @@
-#include "GridFixture.h"
+#include "tests/support/GridFixture.h"
 #include "tests/sheet/SheetTool.h"
 #include "ui/GridExporter.h"
 #include "ui/GridView.h"
-#include "ui/NumberFormatItem.h"
-#include "ui/PromptRecorder.h"
+#include "core/NumberFormatItem.h"
+#include "tests/support/PromptRecorder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,7 +19,7 @@
 using ui::GridColumn;
 using ui::GridExporter;
 using ui::GridView;
-using ui::NumberFormatItem;
+using core::NumberFormatItem;
 using Pin = ui::GridColumn::Pin;
 
 namespace {
@@ -169,7 +169,7 @@ private slots:
         cashGrid(g);
         g.setDataset(ds.get());
         QTemporaryDir dir;
-        ui::PromptRecorder prompts;
+        testsupport::PromptRecorder prompts;
 
         // A bare name takes the extension of the chosen filter.
         prompts.answerFile(dir.filePath(QStringLiteral("liste")), XlsFilter);
@@ -213,7 +213,7 @@ private slots:
         GridView g;
         cashGrid(g);
         g.setDataset(ds.get());
-        ui::PromptRecorder prompts;
+        testsupport::PromptRecorder prompts;
         QVERIFY(!g.exportToFile(QStringLiteral("/nonexistent-folder/x.xls")));
         QCOMPARE(prompts.count(), 1);
         QCOMPARE(prompts.last().icon, QMessageBox::Critical);

@@ -1,12 +1,12 @@
-#include "GridFixture.h"
+#include "tests/support/GridFixture.h"
 #include "core/Decimal.h"
 #include "db/Query.h"
 #include "ui/GridDelegate.h"
 #include "ui/GridModel.h"
 #include "ui/GridProxy.h"
 #include "ui/GridView.h"
-#include "ui/NumberFormatItem.h"
-#include "ui/PromptRecorder.h"
+#include "core/NumberFormatItem.h"
+#include "tests/support/PromptRecorder.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -20,7 +20,7 @@
 using core::Decimal;
 using ui::GridColumn;
 using ui::GridView;
-using ui::NumberFormatItem;
+using core::NumberFormatItem;
 using Pin = ui::GridColumn::Pin;
 
 namespace {
@@ -629,7 +629,7 @@ private slots:
         showGrid(g);
         g.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&g));
-        ui::PromptRecorder prompts;
+        testsupport::PromptRecorder prompts;
         QSignalSpy edited(&g, &GridView::cellEdited);
 
         g.setCurrentField(QStringLiteral("SATIS_FIYAT"));

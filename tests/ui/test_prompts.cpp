@@ -1,4 +1,4 @@
-#include "ui/PromptRecorder.h"
+#include "tests/support/PromptRecorder.h"
 #include "ui/Prompts.h"
 
 #include <QAbstractButton>
@@ -8,7 +8,7 @@
 #include <QTimer>
 
 using ui::Prompt;
-using ui::PromptRecorder;
+using testsupport::PromptRecorder;
 using ui::Prompts;
 
 class TestPrompts : public QObject

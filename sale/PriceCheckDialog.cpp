@@ -1,0 +1,146 @@
+#include "sale/PriceCheckDialog.h"
+
+#include "data/DataModules.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace sale {
+
+PriceCheckDialog* PriceCheckDialog::instance = nullptr;
+
+namespace {
+
+// Only a-z are upper-cased, as the lists do it: the database's UPPER is
+// applied to the column, and a Turkish "i" must not become "İ" here.
+QString asciiUpper(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out) {
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 'a' + 'A');
+    }
+    return out;
+}
+
+} // namespace
+
+PriceCheckDialog::PriceCheckDialog(QWidget* parent)
+    : QDialog(parent), productSearch(data::shop().listTransaction)
+{
+    instance = this;
+    setObjectName(QStringLiteral("priceCheckDialog"));
+    productSearch.setObjectName(QStringLiteral("productSearch"));
+    setWindowTitle(QStringLiteral("Fiyat Gör"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+
+    auto* caption = new QLabel(QStringLiteral("BARKODU OKUTUN"), this);
+    caption->setObjectName(QStringLiteral("captionLabel"));
+    QFont big = caption->font();
+    big.setPointSize(14);
+    big.setBold(true);
+    caption->setFont(big);
+    caption->setAlignment(Qt::AlignCenter);
+
+    barcodeBox = new QLineEdit(this);
+    barcodeBox->setObjectName(QStringLiteral("barcodeBox"));
+    barcodeBox->setFont(big);
+
+    productNameLabel = new QLabel(this);
+    productNameLabel->setObjectName(QStringLiteral("productNameLabel"));
+    productNameLabel->setWordWrap(true);
+    productNameLabel->setAlignment(Qt::AlignCenter);
+    productNameLabel->setFont(big);
+    productNameLabel->setMinimumHeight(60);
+
+    priceBox = new QLineEdit(this);
+    priceBox->setObjectName(QStringLiteral("priceBox"));
+    priceBox->setEnabled(false);
+    priceBox->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont priceFont = big;
+    priceFont.setPointSize(24);
+    priceBox->setFont(priceFont);
+    priceBox->setStyleSheet(QStringLiteral("QLineEdit { background: #d00000; color: white; }"));
+
+    closeButton = new QPushButton(QStringLiteral("Kapat"), this);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    closeButton->setAutoDefault(false);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(closeButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(caption);
+    layout->addWidget(barcodeBox);
+    layout->addWidget(productNameLabel);
+    layout->addWidget(priceBox);
+    layout->addLayout(bottom);
+    setFixedSize(420, 300);
+
+    connect(barcodeBox, &QLineEdit::returnPressed, this, &PriceCheckDialog::lookup);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
+    connect(&data::shop().moneyFormat, &core::NumberFormatItem::changed, this,
+            [this] { showPrice(m_price); });
+    barcodeBox->setFocus();
+}
+
+PriceCheckDialog::~PriceCheckDialog()
+{
+    if (instance == this)
+        instance = nullptr;
+}
+
+void PriceCheckDialog::showPrice(const QVariant& price)
+{
+    m_price = price;
+    priceBox->setText(data::shop().moneyFormat.format(price));
+}
+
+void PriceCheckDialog::lookup()
+{
+    productSearch.close();
+    productSearch.clearSql();
+    // The typed text goes in as a parameter, never into the statement.
+    QString sql = QStringLiteral("SELECT * from stok ");
+    const QString typed = barcodeBox->text();
+    if (!typed.isEmpty()) {
+        sql += QStringLiteral(" where upper(barkod) LIKE :BARKOD");
+        productSearch.setSql(sql);
+        productSearch.setParam(QStringLiteral("BARKOD"),
+                               QStringLiteral("%") + asciiUpper(typed) + QStringLiteral("%"));
+    } else {
+        productSearch.setSql(sql);
+    }
+    productSearch.execute();
+    if (productSearch.rowsFetched() == 0) {
+        productNameLabel->setText(QStringLiteral("Ürün Bulunamadı !"));
+        showPrice(QVariant::fromValue(core::Decimal()));
+    } else {
+        productNameLabel->setText(productSearch.field(QStringLiteral("STOK_ADI")).asString());
+        showPrice(
+            QVariant::fromValue(productSearch.field(QStringLiteral("SATIS_FIYAT")).asDecimal()));
+    }
+    productSearch.close();
+    barcodeBox->clear();
+    barcodeBox->setFocus();
+}
+
+void PriceCheckDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    // Enter belongs to the barcode box; it must not close the window.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace sale

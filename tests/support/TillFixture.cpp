@@ -1,0 +1,107 @@
+#include "tests/support/TillFixture.h"
+
+#include "core/ProgramPaths.h"
+#include "sale/SaleScreen.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+TillFixture::TillFixture()
+{
+    if (!inst.isValid())
+        return;
+    inst.useAsProgramDir();
+    inst.execAll(Database::Data,
+                 {QStringLiteral("INSERT INTO STOK (ID, STOK_ADI, BARKOD, SATIS_FIYAT) VALUES "
+                                 "(NEXT VALUE FOR GEN_STOK_ID, 'Elma', '8690000000011', 2.5)"),
+                  QStringLiteral("INSERT INTO STOK (ID, STOK_ADI, BARKOD, SATIS_FIYAT) VALUES "
+                                 "(NEXT VALUE FOR GEN_STOK_ID, 'Süt', '8690000000028', 12.75)"),
+                  QStringLiteral("INSERT INTO STOK (ID, STOK_ADI, BARKOD, SATIS_FIYAT) VALUES "
+                                 "(NEXT VALUE FOR GEN_STOK_ID, 'Ekmek', 'ABC123', 5)"),
+                  QStringLiteral("INSERT INTO STOK (ID, STOK_ADI, BARKOD, SATIS_FIYAT) VALUES "
+                                 "(NEXT VALUE FOR GEN_STOK_ID, 'Peynir', '8690000000042', 1234.5)"),
+                  QStringLiteral("UPDATE TANIMLAR SET PARA_ONDALIK = 2, MIKTAR_ONDALIK = 0")});
+    modules = std::make_unique<data::DataModules>();
+}
+
+TillFixture::~TillFixture()
+{
+    m_screen.reset();
+    modules.reset();
+}
+
+void TillFixture::addUser(const QString& name, const QVariant& yonetici)
+{
+    inst.exec(Database::Company,
+              QStringLiteral("INSERT INTO KULLANICI (ID, KULLANICI_ADI, SIFRE, YONETICI, "
+                             "ADI_SOYADI) VALUES (NEXT VALUE FOR GEN_FIRMA_TANIM_ID, :N, :N, :Y, "
+                             ":N)"),
+              {{QStringLiteral("N"), name}, {QStringLiteral("Y"), yonetici}});
+}
+
+void TillFixture::login(const QString& user)
+{
+    auto& firma = modules->company();
+    const QString folder = inst.databaseDir();
+    firma.connectTo(core::ProgramPaths::companyDatabasePath(folder), QStringLiteral("SYSDBA"),
+                    QStringLiteral("quoblenst"));
+    firma.users.open();
+    firma.companies.open();
+    firma.companies.locate(QStringLiteral("FIRMA_KODU"), QStringLiteral("01"));
+    firma.users.locate(QStringLiteral("KULLANICI_ADI"), user);
+    modules->shop().connectTo(
+        core::ProgramPaths::dataDatabasePath(folder, QStringLiteral("DATA01")),
+        QStringLiteral("SYSDBA"), QStringLiteral("quoblenst"));
+}
+
+sale::SaleScreen& TillFixture::openSaleScreen()
+{
+    m_screen = std::make_unique<sale::SaleScreen>();
+    m_screen->show();
+    m_screen->activateWindow();
+    QApplication::setActiveWindow(m_screen.get());
+    return *m_screen;
+}
+
+void TillFixture::closeSaleScreen()
+{
+    if (m_screen)
+        m_screen->close();
+    m_screen.reset();
+}
+
+void TillFixture::scan(const QString& code)
+{
+    m_screen->scanBox->setFocus();
+    QTest::keyClicks(m_screen->scanBox, code);
+    QTest::keyClick(m_screen->scanBox, Qt::Key_Return);
+}
+
+int TillFixture::basketRows()
+{
+    return inst.scalar(Database::Data, QStringLiteral("SELECT COUNT(*) FROM TMP_SATIS")).toInt();
+}
+
+bool withModal(const std::function<void()>& trigger, const std::function<void(QWidget*)>& onModal)
+{
+    bool seen = false;
+    int tries = 0;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            poll.stop();
+            seen = true;
+            onModal(w);
+            return;
+        }
+        if (++tries > 300)
+            poll.stop();
+    });
+    poll.start();
+    trigger();
+    poll.stop();
+    return seen;
+}
