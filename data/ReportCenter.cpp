@@ -123,7 +123,20 @@ std::optional<QVariant> ReportCenter::variableValue(const QString& varName) cons
         return periodDate(QStringLiteral("ftarih"));
     if (varName.compare(QLatin1String("Son_Tarih"), Qt::CaseInsensitive) == 0)
         return periodDate(QStringLiteral("etarih"));
+    const auto found = m_values.constFind(varName.toUpper());
+    if (found != m_values.constEnd())
+        return *found;
     return std::nullopt;
+}
+
+void ReportCenter::setValue(const QString& name, const QVariant& value)
+{
+    m_values.insert(name.toUpper(), value);
+}
+
+void ReportCenter::clearValues()
+{
+    m_values.clear();
 }
 
 QVariant ReportCenter::periodDate(const QString& field) const

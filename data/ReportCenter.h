@@ -2,6 +2,7 @@
 
 #include "report/Engine.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -88,10 +89,16 @@ public:
     // source clears it.
     void setPeriodSource(PeriodSource source, const QObject* owner = nullptr);
 
+    // Values a command hands to the report it prints, read by name (any
+    // letter case), e.g. the receipt's "Kasiyer", "Alinan", "Para_Ustu". A
+    // null QVariant prints as empty. clearValues() forgets them all.
+    void setValue(const QString& name, const QVariant& value);
+    void clearValues();
+
     // The variable handler: "Ilk_Tarih" and "Son_Tarih" (any letter case)
     // are the cash book period's start and end as dates, null when the
-    // period has no date or no cash book is open. Other names are left to
-    // the engine (nullopt).
+    // period has no date or no cash book is open; then the values set with
+    // setValue(). Other names are left to the engine (nullopt).
     std::optional<QVariant> variableValue(const QString& varName) const;
 
     report::Engine engine;
@@ -100,6 +107,7 @@ private:
     QVariant periodDate(const QString& field) const;
 
     PeriodSource m_period;
+    QHash<QString, QVariant> m_values; // by upper-case name
     const QObject* m_periodOwner = nullptr;
     QMetaObject::Connection m_periodOwnerWatch;
     PreviewHandler m_preview;

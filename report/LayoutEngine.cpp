@@ -1,6 +1,7 @@
 #include "report/LayoutEngine.h"
 
 #include "core/Clock.h"
+#include "core/DisplayText.h"
 #include "report/BarcodeRenderer.h"
 #include "report/BoundReport.h"
 #include "report/EvalError.h"
@@ -122,7 +123,7 @@ private:
     BarcodeRenderer::Result barcodeFor(const BoundObject& o, int height)
     {
         const ReportObject& d = *o.def;
-        const QString data = Values::displayText(m_report.eval(o.source, d.pos));
+        const QString data = core::displayText(m_report.eval(o.source, d.pos));
         const BarcodeKey key{int(d.barcode), data, d.showText, d.module,
                              d.dpi,          d.w,  height,     int(d.align)};
         auto it = m_barcodes.constFind(key);
@@ -180,7 +181,12 @@ private:
             p.y = o.y;
             p.h = o.h;
             if (o.kind == ObjectKind::Text) {
-                p.lines = m_measurer.breakLines(m_report.evalText(c), c.font, o.w, o.wrap);
+                const QString text = m_report.evalText(c);
+                p.lines = m_measurer.breakLines(text, c.font, o.w, o.wrap);
+                // An empty stretching text takes no lines at all, so that
+                // one placed with no height of its own leaves no gap.
+                if (text.isEmpty())
+                    p.lines.lines.clear();
                 if (o.stretch == Stretch::Text) {
                     const int needed =
                         int(std::ceil(double(p.lines.lines.size()) * p.lines.lineHeight));

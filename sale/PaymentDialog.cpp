@@ -245,6 +245,20 @@ void PaymentDialog::printReceipt()
     auto& rapor = data::reports();
     rapor.bind(QStringLiteral("Fr_Firma"), data::company().companies);
     rapor.bind(QStringLiteral("Fr_Rapor"), m_basket);
+    // The cashier is whoever is logged in, not whoever scanned the first
+    // line; the amount received and the change only when one was given.
+    rapor.clearValues();
+    rapor.setValue(QStringLiteral("Kasiyer"), data::company().userFullName());
+    const std::optional<core::Decimal> alinan = receivedBox->value();
+    if (alinan && *alinan > core::Decimal()) {
+        rapor.setValue(QStringLiteral("Alinan"), QVariant::fromValue(*alinan));
+        rapor.setValue(QStringLiteral("Para_Ustu"), changeBox->value().has_value()
+                                                        ? QVariant::fromValue(*changeBox->value())
+                                                        : QVariant());
+    } else {
+        rapor.setValue(QStringLiteral("Alinan"), QVariant());
+        rapor.setValue(QStringLiteral("Para_Ustu"), QVariant());
+    }
     report_ui::ReportRunner::showReport(this, rapor,
                                         rapor.reportPath(data::ReportCenter::Report::Receipt));
 }

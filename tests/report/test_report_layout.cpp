@@ -4,6 +4,7 @@
 // receipt), one CSV file per dataset named after it, and expected.txt.
 // VANTIRO_UPDATE_GOLDEN=1 rewrites expected.txt from the current output.
 
+#include "core/Decimal.h"
 #include "report/BarcodeRenderer.h"
 #include "report/CsvDataSource.h"
 #include "report/DefinitionReader.h"
@@ -39,13 +40,37 @@ void bindFolder(Engine& engine, const QString& folder)
     }
 }
 
-LayoutResult prepare(Engine& engine)
+// The values a program hands to the report, from the folder's
+// variables.txt ("Name=Value" lines; a number becomes an exact decimal, an
+// empty value null).
+QHash<QString, QVariant> readVariables(const QString& folder)
 {
-    engine.setVariableProvider([](const QString& name) -> std::optional<QVariant> {
+    QHash<QString, QVariant> values;
+    QFile file(folder + QStringLiteral("/variables.txt"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return values;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq <= 0)
+            continue;
+        const QString value = line.mid(eq + 1);
+        const auto number = core::Decimal::parse(value);
+        values.insert(line.left(eq).toUpper(), value.isEmpty() ? QVariant()
+                                               : number        ? QVariant::fromValue(*number)
+                                                               : QVariant(value));
+    }
+    return values;
+}
+
+LayoutResult prepare(Engine& engine, const QHash<QString, QVariant>& values = {})
+{
+    engine.setVariableProvider([values](const QString& name) -> std::optional<QVariant> {
         if (name.compare(u"Ilk_Tarih", Qt::CaseInsensitive) == 0)
             return QDate(2024, 3, 1);
         if (name.compare(u"Son_Tarih", Qt::CaseInsensitive) == 0)
             return QDate(2024, 3, 31);
+        if (values.contains(name.toUpper()))
+            return values.value(name.toUpper());
         return std::nullopt;
     });
     LayoutOptions options;
@@ -94,8 +119,12 @@ private slots:
         // A label grid starting at cell 5 spills onto a second page; a wrong
         // check digit shows as a barcode error.
         QTest::newRow("labels") << golden + "labels" << golden + "labels/report.fr3";
-        // The shipped receipt: a roll page as long as its content.
+        // The shipped receipt: a roll page as long as its content, with the
+        // amount received and the change.
         QTest::newRow("receipt") << golden + "receipt" << receiptPath();
+        // Without a second address line and without an amount received:
+        // no empty lines in their place.
+        QTest::newRow("receipt_short") << golden + "receipt_short" << receiptPath();
     }
 
     void golden()
@@ -106,7 +135,7 @@ private slots:
         bindFolder(engine, folder);
         LoadError error;
         QVERIFY2(engine.load(definition, &error), qPrintable(error.toString()));
-        const LayoutResult result = prepare(engine);
+        const LayoutResult result = prepare(engine, readVariables(folder));
         QVERIFY2(result.ok(), qPrintable(result.error));
         const QString dump = result.list.dump();
         QFile expectedFile(folder + QStringLiteral("/expected.txt"));

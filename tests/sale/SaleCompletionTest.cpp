@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using Database = TillFixture::Database;
@@ -374,6 +375,13 @@ private slots:
 
     void printShowsTheReceipt()
     {
+        // A line another cashier scanned before a restart: the receipt
+        // still names whoever is logged in now.
+        till->exec(Database::Data,
+                   QStringLiteral("INSERT INTO TMP_SATIS (ID, STOK_ID, TARIH, SAAT, MIKTAR, FIYAT, "
+                                  "EVRAK_NO, GIRIS_CIKIS, KULLANICI) VALUES (NEXT VALUE FOR "
+                                  "GEN_TMP_SATIS_ID, 3, '2024-03-15', '14:00:00', 1, 5, "
+                                  "'000001', 2, 'Başka Kasiyer')"));
         auto& s = start();
         scan(Elma);
         scan(Sut);
@@ -389,19 +397,28 @@ private slots:
         // The receipt laid out from the basket and the logged-in company.
         for (const char* expected :
              {"Merkez Mağaza", "SATIŞ FİŞİ", "Fiş No: 000001", "Tarih: 15.03.2024", "Elma",
-              "x 2,50", "Süt", "x 12,75", "TOPLAM", "15,25", "Kasiyer: Yönetici"})
+              "x 2,50", "Süt", "x 12,75", "TOPLAM", "20,25", "Kasiyer: Yönetici"})
             QVERIFY2(previewDump.contains(QString::fromUtf8(expected)), expected);
+        // Nothing received yet: no lines for it, and no empty ones.
+        QVERIFY(!previewDump.contains(QStringLiteral("Alınan")));
+        QVERIFY(!previewDump.contains(QStringLiteral("Başka Kasiyer")));
+        QVERIFY(!previewDump.contains(QRegularExpression(QStringLiteral(" text [0-9 ]+$"),
+                                                         QRegularExpression::MultilineOption)));
         // The basket and the company list stay where they were.
         QVERIFY(s.basket.isActive());
         QCOMPARE(s.basket.currentIndex(), 0);
         QCOMPARE(firma.companies.field(QStringLiteral("FIRMA_KODU")).asString(),
                  QStringLiteral("01"));
         QVERIFY(d.isVisible());
-        QCOMPARE(till->basketRows(), 2);
-        // F5 does the same, also with the focus in the received box.
+        QCOMPARE(till->basketRows(), 3);
+        // F5 does the same, also with the focus in the received box; an
+        // amount received prints with its change.
         QCOMPARE(QApplication::focusWidget(), d.receivedBox);
+        QTest::keyClicks(d.receivedBox, QStringLiteral("50"));
         press(Qt::Key_F5);
         QCOMPARE(previews, 2);
+        for (const char* expected : {"Alınan", "50,00", "Para Üstü", "29,75"})
+            QVERIFY2(previewDump.contains(QString::fromUtf8(expected)), expected);
         QVERIFY(prompts->isEmpty());
     }
 
