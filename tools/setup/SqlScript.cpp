@@ -1,5 +1,7 @@
 #include "tools/setup/SqlScript.h"
 
+#include "db/SqlLexer.h"
+
 #include <QRegularExpression>
 #include <stdexcept>
 
@@ -7,32 +9,28 @@ namespace setup {
 
 namespace {
 
-// Skips blanks and comments from position i; returns the first position of
-// real text (or text.size()).
+using db::SqlLexer;
+
+// The first position from i on that is not a blank or a comment (or
+// text.size()).
 qsizetype skipBlanksAndComments(const QString& text, qsizetype i)
 {
-    const qsizetype n = text.size();
-    while (i < n) {
-        if (text[i].isSpace()) {
-            ++i;
-        } else if (text[i] == u'-' && i + 1 < n && text[i + 1] == u'-') {
-            while (i < n && text[i] != u'\n')
-                ++i;
-        } else if (text[i] == u'/' && i + 1 < n && text[i + 1] == u'*') {
-            const qsizetype end = text.indexOf(QStringLiteral("*/"), i + 2);
-            if (end < 0)
-                return n;
-            i = end + 2;
-        } else {
-            break;
-        }
-    }
-    return i;
+    SqlLexer lex(text, i);
+    SqlLexer::Token t;
+    return lex.nextCode(t) ? t.begin : text.size();
 }
 
 int lineAt(const QString& text, qsizetype pos)
 {
     return 1 + static_cast<int>(QStringView(text).left(pos).count(u'\n'));
+}
+
+[[noreturn]] void unterminated(const QString& script, qsizetype at, const char* what)
+{
+    throw std::runtime_error(QStringLiteral("Satır %1: %2")
+                                 .arg(lineAt(script, at))
+                                 .arg(QString::fromUtf8(what))
+                                 .toStdString());
 }
 
 } // namespace
@@ -44,7 +42,6 @@ QList<SqlScript::Statement> SqlScript::split(const QString& script)
 
     QList<Statement> out;
     QString terminator = QStringLiteral(";");
-    const qsizetype n = script.size();
     qsizetype start = 0; // where the current statement's text begins
 
     auto finish = [&](qsizetype end) {
@@ -59,47 +56,37 @@ QList<SqlScript::Statement> SqlScript::split(const QString& script)
         }
     };
 
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = script[i];
-        if (c == u'\'' || c == u'"') {
-            // Literal or quoted name; a doubled quote stands for itself.
-            qsizetype j = i + 1;
-            for (;;) {
-                if (j >= n)
-                    throw std::runtime_error(QStringLiteral("Satır %1: kapanmayan tırnak")
-                                                 .arg(lineAt(script, i))
-                                                 .toStdString());
-                if (script[j] == c) {
-                    if (j + 1 < n && script[j + 1] == c) {
-                        j += 2;
-                        continue;
-                    }
+    SqlLexer lex(script);
+    while (!lex.atEnd()) {
+        const SqlLexer::Token t = lex.next();
+        switch (t.kind) {
+        case SqlLexer::Kind::String:
+        case SqlLexer::Kind::QuotedName:
+            if (t.unterminated)
+                unterminated(script, t.begin, "kapanmayan tırnak");
+            break;
+        case SqlLexer::Kind::BlockComment:
+            if (t.unterminated)
+                unterminated(script, t.begin, "kapanmayan açıklama");
+            break;
+        case SqlLexer::Kind::LineComment:
+            break;
+        default:
+            // Outside literals and comments the terminator may begin at any
+            // character (a terminator such as "!!" spans two symbols).
+            for (qsizetype p = t.begin; p < t.end; ++p) {
+                if (QStringView(script).mid(p).startsWith(terminator)) {
+                    const qsizetype length = terminator.size(); // finish() may change it
+                    finish(p);
+                    start = p + length;
+                    lex.seek(start);
                     break;
                 }
-                ++j;
             }
-            i = j + 1;
-        } else if (c == u'-' && i + 1 < n && script[i + 1] == u'-') {
-            while (i < n && script[i] != u'\n')
-                ++i;
-        } else if (c == u'/' && i + 1 < n && script[i + 1] == u'*') {
-            const qsizetype end = script.indexOf(QStringLiteral("*/"), i + 2);
-            if (end < 0)
-                throw std::runtime_error(QStringLiteral("Satır %1: kapanmayan açıklama")
-                                             .arg(lineAt(script, i))
-                                             .toStdString());
-            i = end + 2;
-        } else if (QStringView(script).mid(i).startsWith(terminator)) {
-            const qsizetype length = terminator.size(); // finish() may change it
-            finish(i);
-            i += length;
-            start = i;
-        } else {
-            ++i;
+            break;
         }
     }
-    finish(n);
+    finish(script.size());
     return out;
 }
 
