@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <firebird/Interface.h>
+#include <utility>
 
 namespace db::fb {
 
@@ -37,6 +38,43 @@ public:
 private:
     Firebird::IStatus* m_status;
     Firebird::CheckStatusWrapper m_wrapper;
+};
+
+// Holds one reference to an engine object and releases it when it goes out
+// of scope, so that an error between getting an object and handing it on
+// cannot leak it.
+template <typename T> class Ref
+{
+public:
+    Ref() = default;
+    explicit Ref(T* p) : m_p(p) {}
+    ~Ref() { reset(); }
+    Ref(Ref&& other) noexcept : m_p(std::exchange(other.m_p, nullptr)) {}
+    Ref& operator=(Ref&& other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            m_p = std::exchange(other.m_p, nullptr);
+        }
+        return *this;
+    }
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+
+    T* get() const { return m_p; }
+    T* operator->() const { return m_p; }
+    explicit operator bool() const { return m_p != nullptr; }
+    // Hands the reference on: the caller releases it from now on.
+    T* take() { return std::exchange(m_p, nullptr); }
+    void reset(T* p = nullptr)
+    {
+        if (m_p)
+            m_p->release();
+        m_p = p;
+    }
+
+private:
+    T* m_p = nullptr;
 };
 
 } // namespace db::fb

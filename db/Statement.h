@@ -37,6 +37,7 @@ public:
     const QStringList& paramNames() const { return m_paramNames; }
     int paramCount() const { return static_cast<int>(m_params.size()); }
     void setParam(int index, const QVariant& value);
+    bool hasParam(const QString& name) const; // letter case ignored
     // Sets every occurrence of the name; false when the statement has none.
     bool setParam(const QString& name, const QVariant& value);
     void clearParams();
@@ -72,6 +73,7 @@ public:
 private:
     void describe(Firebird::IMessageMetadata* meta, std::vector<Slot>& out) const;
     void writeParam(const Slot& s, const QVariant& v);
+    void writeBlob(const QByteArray& bytes, unsigned char* idPtr);
     QByteArray readBlobBytes(const unsigned char* idPtr) const;
 
     QString m_sql;
@@ -79,9 +81,9 @@ private:
     QStringList m_paramNames;
     Transaction* m_tr; // transaction of the last open/execute (blobs read in it)
     Firebird::IAttachment* m_attachment;
-    Firebird::IStatement* m_stmt = nullptr;
-    Firebird::IMessageMetadata* m_inMeta = nullptr;
-    Firebird::IMessageMetadata* m_outMeta = nullptr;
+    fb::Ref<Firebird::IStatement> m_stmt;
+    fb::Ref<Firebird::IMessageMetadata> m_inMeta;
+    fb::Ref<Firebird::IMessageMetadata> m_outMeta;
     Firebird::IResultSet* m_cursor = nullptr;
     std::vector<unsigned char> m_inBuf;
     std::vector<unsigned char> m_outBuf;
