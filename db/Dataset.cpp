@@ -1,10 +1,11 @@
 #include "Dataset.h"
 
 #include "Error.h"
+#include "SqlLexer.h"
 #include "Statement.h"
 #include "Transaction.h"
 
-#include <QRegularExpression>
+#include <QScopeGuard>
 #include <cstring>
 #include <optional>
 
@@ -45,6 +46,79 @@ bool sameValue(const QVariant& a, const QVariant& b)
     return a == b;
 }
 
+// The refresh statement of a table's dataset: the select's columns and
+// tables with the row's key as the only condition. What follows the select's
+// tables - its own conditions, order, plan - is left out: the posted row is
+// re-read even when it no longer matches them. A select that groups or
+// joins several selects has no rows of the table to re-read; the table's
+// own row is read then.
+QString refreshSelect(const QString& select, const QString& table)
+{
+    const QString bareTable = bareName(table);
+    const QString byTable = QStringLiteral("SELECT * FROM %1 WHERE ID = :OLD_ID").arg(table);
+    static const char* const clauses[] = {"WHERE", "ORDER",  "PLAN", "ROWS",
+                                          "FETCH", "OFFSET", "FOR"};
+    static const char* const notAnAlias[] = {
+        "JOIN",    "LEFT", "RIGHT", "INNER", "OUTER",  "FULL",  "CROSS",
+        "NATURAL", "ON",   "USING", "WHERE", "ORDER",  "GROUP", "HAVING",
+        "PLAN",    "ROWS", "UNION", "FETCH", "OFFSET", "FOR",   "WITH"};
+    SqlLexer lex(select);
+    auto isOneOf = [&lex](const SqlLexer::Token& t, const auto& words) {
+        for (const char* w : words)
+            if (lex.isKeyword(t, QLatin1String(w)))
+                return true;
+        return false;
+    };
+    auto nameOf = [&lex](const SqlLexer::Token& t) {
+        return t.kind == SqlLexer::Kind::QuotedName ? lex.unquotedName(t) : lex.text(t).toString();
+    };
+
+    QString qualifier = table;
+    qsizetype cut = 0; // after the last piece of code that stays
+    int depth = 0;
+    bool inFrom = false;
+    SqlLexer::Token t;
+    while (lex.nextCode(t)) {
+        const qsizetype end = t.end;
+        auto keep = qScopeGuard([&cut, end] { cut = end; });
+        if (t.kind == SqlLexer::Kind::Symbol) {
+            if (select[t.begin] == u'(')
+                ++depth;
+            else if (select[t.begin] == u')')
+                --depth;
+            continue;
+        }
+        if (depth != 0)
+            continue;
+        if (lex.isKeyword(t, QLatin1String("FROM"))) {
+            inFrom = true;
+            continue;
+        }
+        if (lex.isKeyword(t, QLatin1String("GROUP")) || lex.isKeyword(t, QLatin1String("HAVING")) ||
+            lex.isKeyword(t, QLatin1String("UNION")))
+            return byTable;
+        if (isOneOf(t, clauses)) {
+            keep.dismiss();
+            break;
+        }
+        if (inFrom && (t.kind == SqlLexer::Kind::Word || t.kind == SqlLexer::Kind::QuotedName) &&
+            nameOf(t).compare(bareTable, Qt::CaseInsensitive) == 0) {
+            // "STOK S" or "STOK AS S": the select names the table by an alias.
+            SqlLexer ahead = lex;
+            SqlLexer::Token a;
+            if (ahead.nextCode(a) && ahead.isKeyword(a, QLatin1String("AS")) && !ahead.nextCode(a))
+                continue;
+            if ((a.kind == SqlLexer::Kind::Word && !isOneOf(a, notAnAlias)) ||
+                a.kind == SqlLexer::Kind::QuotedName)
+                qualifier = select.mid(a.begin, a.end - a.begin);
+        }
+    }
+    // Comments after the tables are left out with the rest: a line comment
+    // would swallow the condition.
+    return QStringView(select).left(cut).trimmed().toString() +
+           QStringLiteral(" WHERE %1.ID = :OLD_ID").arg(qualifier);
+}
+
 } // namespace
 
 Dataset::Dataset(Transaction& tr, QObject* parent) : QObject(parent), m_tr(&tr)
@@ -55,6 +129,7 @@ Dataset::Dataset(Transaction& tr, QObject* parent) : QObject(parent), m_tr(&tr)
 Dataset::~Dataset()
 {
     m_select.reset();
+    m_spareSelect.reset();
     m_insert.reset();
     m_update.reset();
     m_delete.reset();
@@ -82,6 +157,9 @@ void Dataset::setSelectSql(const QString& sql)
         close();
     m_selectSql = sql;
     m_select.reset();
+    m_spareSelect.reset();
+    // Parameters belong to the text they were given for, as with a query.
+    m_params.clear();
 }
 
 void Dataset::setTable(const QString& table, const QStringList& dataColumns, const QString& select,
@@ -102,7 +180,7 @@ void Dataset::setTable(const QString& table, const QStringList& dataColumns, con
     m_updateSql = QStringLiteral("UPDATE %1 SET %2 WHERE ID = :OLD_ID")
                       .arg(table, sets.join(QStringLiteral(", ")));
     m_deleteSql = QStringLiteral("DELETE FROM %1 WHERE ID = :OLD_ID").arg(table);
-    m_refreshSql = select + QStringLiteral(" WHERE %1.ID = :OLD_ID").arg(table);
+    m_refreshSql = refreshSelect(select, table);
     m_insert.reset();
     m_update.reset();
     m_delete.reset();
@@ -120,6 +198,8 @@ void Dataset::setGenerator(const QString& generator, const QString& field)
 
 void Dataset::setParam(const QString& name, const QVariant& value)
 {
+    if (m_select && !m_select->hasParam(name))
+        throw Error(QStringLiteral("Parametre bulunamadı: %1").arg(name), 0, 0, m_selectSql);
     m_params.insert(name.toUpper(), value);
 }
 
@@ -131,36 +211,74 @@ std::unique_ptr<Statement>& Dataset::cachedStatement(std::unique_ptr<Statement>&
     return slot;
 }
 
-void Dataset::startCursor()
+bool Dataset::openNewCursor()
 {
     if (m_selectSql.trimmed().isEmpty())
         throw Error(QStringLiteral("Veri kümesinin SELECT cümlesi boş."));
-    Statement& s = *cachedStatement(m_select, m_selectSql);
+    // A cursor still delivering rows stays untouched until the new one has
+    // read its first row: a select that fails leaves the dataset as it was.
+    // The second statement is prepared once and then taken in turns.
+    const bool inUse = m_select && m_select->isCursorOpen();
+    Statement& s = *cachedStatement(inUse ? m_spareSelect : m_select, m_selectSql);
     s.clearParams();
-    for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
-        s.setParam(it.key(), it.value());
+    for (auto it = m_params.cbegin(); it != m_params.cend(); ++it) {
+        if (!s.setParam(it.key(), it.value()))
+            throw Error(QStringLiteral("Parametre bulunamadı: %1").arg(it.key()), 0, 0,
+                        m_selectSql);
+    }
     s.open(*m_tr);
-    m_columns = s.columns();
-    m_layout = s.outputSlots();
-    m_allFetched = false;
+    bool row = false;
+    m_scratch.clear();
+    try {
+        row = s.fetch();
+        if (row)
+            s.packRow(m_scratch);
+        else
+            s.closeCursor();
+    } catch (...) {
+        s.closeCursor();
+        throw;
+    }
+    if (inUse) {
+        m_select->closeCursor();
+        std::swap(m_select, m_spareSelect);
+    }
+    m_columns = m_select->columns();
+    m_layout = m_select->outputSlots();
+    m_allFetched = !row;
+    return row;
+}
+
+void Dataset::keepFirstRow(bool row)
+{
+    if (!row)
+        return;
+    Row r;
+    r.packed = storePacked(m_scratch);
+    r.size = static_cast<std::uint32_t>(m_scratch.size());
+    m_rows.push_back(std::move(r));
+}
+
+void Dataset::endReread(int current)
+{
+    m_current = recordCount() == 0 ? -1 : std::min(std::max(current, 0), recordCount() - 1);
+    m_eof = m_rows.empty();
+    m_bof = m_current <= 0;
+    emit rowsReset();
+    emit afterScroll();
 }
 
 void Dataset::open()
 {
     if (isActive())
         return;
+    // Nothing changes before the select has delivered its first row: a
+    // failed open leaves the dataset closed and its views as they were.
+    const bool row = openNewCursor();
     emit rowsAboutToReset();
     clearRows();
-    m_current = -1;
-    try {
-        startCursor();
-    } catch (...) {
-        m_allFetched = true;
-        emit rowsReset();
-        throw;
-    }
+    keepFirstRow(row);
     setState(State::Browse);
-    fetchMore(1);
     m_current = m_rows.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.empty();
@@ -193,6 +311,7 @@ void Dataset::transactionEnding(bool connectionClosing)
     close();
     if (connectionClosing) {
         m_select.reset();
+        m_spareSelect.reset();
         m_insert.reset();
         m_update.reset();
         m_delete.reset();
@@ -211,30 +330,42 @@ int Dataset::fetchMore(int n)
     int insertAt = first;
     if (m_state == State::Insert && m_editRow == first - 1)
         insertAt = m_editRow;
-    while (got < n) {
-        if (!m_select->fetch()) {
-            m_allFetched = true;
-            m_select->closeCursor();
-            break;
+    auto announce = [&] {
+        if (insertAt != first && got > 0) {
+            m_editRow += got;
+            if (m_current >= insertAt)
+                m_current += got;
         }
-        m_scratch.clear();
-        m_select->packRow(m_scratch);
-        Row row;
-        row.packed = storePacked(m_scratch);
-        row.size = static_cast<std::uint32_t>(m_scratch.size());
-        if (insertAt == recordCount())
-            m_rows.push_back(std::move(row));
-        else
-            m_rows.insert(m_rows.begin() + insertAt + got, std::move(row));
-        ++got;
+        if (got > 0)
+            emit rowsFetched(insertAt, insertAt + got - 1);
+    };
+    try {
+        while (got < n) {
+            if (!m_select->fetch()) {
+                m_allFetched = true;
+                m_select->closeCursor();
+                break;
+            }
+            m_scratch.clear();
+            m_select->packRow(m_scratch);
+            Row row;
+            row.packed = storePacked(m_scratch);
+            row.size = static_cast<std::uint32_t>(m_scratch.size());
+            if (insertAt == recordCount())
+                m_rows.push_back(std::move(row));
+            else
+                m_rows.insert(m_rows.begin() + insertAt + got, std::move(row));
+            ++got;
+        }
+    } catch (...) {
+        // A cursor whose fetch failed gives no more rows: the rows read so
+        // far stay, and the views hear of them.
+        m_allFetched = true;
+        m_select->closeCursor();
+        announce();
+        throw;
     }
-    if (insertAt != first && got > 0) {
-        m_editRow += got;
-        if (m_current >= insertAt)
-            m_current += got;
-    }
-    if (got > 0)
-        emit rowsFetched(insertAt, insertAt + got - 1);
+    announce();
     return got;
 }
 
@@ -659,15 +790,19 @@ void Dataset::refresh()
         refreshEditState();
     const int keep = m_current;
     const int held = recordCount();
+    const bool row = openNewCursor(); // a failure here leaves everything as it was
     emit rowsAboutToReset();
     clearRows();
-    startCursor();
-    fetchMore(std::max(1, std::max(held, keep + 1)));
-    m_current = recordCount() == 0 ? -1 : std::min(std::max(keep, 0), recordCount() - 1);
-    m_eof = m_rows.empty();
-    m_bof = m_current <= 0;
-    emit rowsReset();
-    emit afterScroll();
+    keepFirstRow(row);
+    try {
+        const int wanted = std::max(held, keep + 1);
+        if (wanted > recordCount())
+            fetchMore(wanted - recordCount());
+    } catch (...) {
+        endReread(keep);
+        throw;
+    }
+    endReread(keep);
 }
 
 void Dataset::fullRefresh()
@@ -679,31 +814,29 @@ void Dataset::fullRefresh()
     const int k = fieldIndex(m_keyField);
     const QVariant key = (k >= 0 && m_current >= 0) ? valueAt(m_current, k) : QVariant();
     const int keep = m_current;
+    const bool first = openNewCursor(); // a failure here leaves everything as it was
     emit rowsAboutToReset();
     clearRows();
-    startCursor();
-    fetchMore(1);
+    keepFirstRow(first);
     int found = -1;
-    if (k >= 0 && key.isValid() && !key.isNull()) {
-        for (int row = 0;; ++row) {
-            if (row >= recordCount() && (m_allFetched || fetchMore(FetchBlock) == 0))
-                break;
-            if (sameValue(valueAt(row, k), key)) {
-                found = row;
-                break;
+    try {
+        if (k >= 0 && key.isValid() && !key.isNull()) {
+            for (int row = 0;; ++row) {
+                if (row >= recordCount() && (m_allFetched || fetchMore(FetchBlock) == 0))
+                    break;
+                if (sameValue(valueAt(row, k), key)) {
+                    found = row;
+                    break;
+                }
             }
         }
-    }
-    if (found < 0) {
-        while (keep >= recordCount() && !m_allFetched)
+        while (found < 0 && keep >= recordCount() && !m_allFetched)
             fetchMore(FetchBlock);
-        found = recordCount() == 0 ? -1 : std::min(std::max(keep, 0), recordCount() - 1);
+    } catch (...) {
+        endReread(keep);
+        throw;
     }
-    m_current = found;
-    m_eof = m_rows.empty();
-    m_bof = m_current <= 0;
-    emit rowsReset();
-    emit afterScroll();
+    endReread(found >= 0 ? found : keep);
 }
 
 } // namespace db

@@ -62,7 +62,11 @@ public:
     //   INSERT INTO T( ID, C1, ..., Cn ) VALUES( :ID, :C1, ..., :Cn )
     //   UPDATE T SET C1 = :C1, ..., Cn = :Cn WHERE ID = :OLD_ID
     //   DELETE FROM T WHERE ID = :OLD_ID
-    //   <select> WHERE T.ID = :OLD_ID
+    //   SELECT <columns> FROM <tables> WHERE T.ID = :OLD_ID
+    // The refresh takes the select's columns and tables (joins included, T by
+    // its alias when the select gives it one) and drops the select's own
+    // conditions, order and plan. A select that groups or is a union is
+    // refreshed by SELECT * FROM T WHERE ID = :OLD_ID.
     // A column given as "\"MINIMUM\"" stays quoted as name and parameter.
     void setTable(const QString& table, const QStringList& dataColumns, const QString& select,
                   const QString& generator = {});
@@ -70,7 +74,10 @@ public:
     void setGenerator(const QString& generator, const QString& field = QStringLiteral("ID"));
     const QString& keyField() const { return m_keyField; }
 
-    // Parameters of the select (and of the refresh, when it names them).
+    // Parameters of the select (and of the refresh, when it names them). A
+    // name the select does not have throws db::Error: at once when the
+    // select is prepared, otherwise when the dataset opens. A new select text
+    // starts with no parameters.
     void setParam(const QString& name, const QVariant& value);
     void clearParams() { m_params.clear(); }
 
@@ -79,6 +86,8 @@ public:
     void setReadOnly(bool ro) { m_readOnly = ro; }
     bool isReadOnly() const { return m_readOnly; }
 
+    // A select that fails (when opened or on its first row) throws and
+    // leaves the dataset closed.
     void open();
     void close();
     bool isActive() const { return m_state != State::Inactive; }
@@ -142,6 +151,10 @@ public:
     void refresh();
     // Re-runs the select and makes the row with the previous key current.
     void fullRefresh();
+    // When the select fails (opened or on its first row) both throw and
+    // leave the rows, the position and the cursor as they were. A failure on
+    // a later row keeps the rows read until then. A failed fetch ends the
+    // cursor either way: no more rows come until the next re-read.
 
 signals:
     void afterOpen();
@@ -164,7 +177,9 @@ private:
     void transactionEnding(bool connectionClosing) override;
     std::unique_ptr<Statement>& cachedStatement(std::unique_ptr<Statement>& slot,
                                                 const QString& sql);
-    void startCursor();
+    bool openNewCursor();
+    void keepFirstRow(bool row);
+    void endReread(int current);
     void setCurrent(int index, bool evenIfSame = false);
     void beginNewRow(int at);
     void requireModifiable() const;
@@ -183,7 +198,8 @@ private:
 
     State m_state = State::Inactive;
     std::unique_ptr<Statement> m_select;
-    std::vector<FieldSlot> m_layout; // of the select's output
+    std::unique_ptr<Statement> m_spareSelect; // for a re-read while m_select's cursor runs
+    std::vector<FieldSlot> m_layout;          // of the select's output
     std::unique_ptr<Statement> m_insert, m_update, m_delete, m_refresh, m_generatorStmt;
     std::vector<Column> m_columns;
     // A held row: as fetched, in the select statement's compact form

@@ -1,6 +1,7 @@
 #include "Value.h"
 
 #include <cmath>
+#include <limits>
 
 namespace db {
 
@@ -40,18 +41,30 @@ int Value::asInt() const
 
 qint64 Value::asInt64() const
 {
+    // One rule for every kind of number, the same as core::Decimal's: the
+    // fraction is cut off (2.9 gives 2, -2.9 gives -2).
     if (isNull())
         return 0;
     if (isDecimal(m_v))
-        return m_v.value<core::Decimal>().rescaled(0).units();
-    if (m_v.typeId() == QMetaType::Double)
-        return static_cast<qint64>(std::llround(m_v.toDouble()));
+        return m_v.value<core::Decimal>().toInt64();
+    if (m_v.typeId() == QMetaType::Double || m_v.typeId() == QMetaType::Float) {
+        const double d = std::trunc(m_v.toDouble());
+        // Beyond the range of qint64 (and NaN) the conversion is undefined.
+        constexpr double limit = 9223372036854775807.0;
+        if (std::isnan(d))
+            return 0;
+        if (d >= limit)
+            return std::numeric_limits<qint64>::max();
+        if (d <= -limit)
+            return std::numeric_limits<qint64>::min();
+        return static_cast<qint64>(d);
+    }
     bool ok = false;
     const qint64 v = m_v.toLongLong(&ok);
     if (ok)
         return v;
     if (auto d = core::Decimal::parse(m_v.toString()))
-        return d->rescaled(0).units();
+        return d->toInt64();
     return 0;
 }
 
@@ -140,7 +153,19 @@ bool Value::asBool() const
         return false;
     if (m_v.typeId() == QMetaType::Bool)
         return m_v.toBool();
-    return asString().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || asInt64() != 0;
+    if (asString().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    // Any number but zero is true, 0.5 too.
+    if (m_v.typeId() == QMetaType::Double || m_v.typeId() == QMetaType::Float)
+        return m_v.toDouble() != 0.0;
+    if (isDecimal(m_v))
+        return !m_v.value<core::Decimal>().isZero();
+    bool ok = false;
+    const qint64 v = m_v.toLongLong(&ok);
+    if (ok)
+        return v != 0;
+    const auto d = core::Decimal::parse(m_v.toString());
+    return d && !d->isZero();
 }
 
 } // namespace db

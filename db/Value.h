@@ -26,6 +26,8 @@ public:
     const QVariant& variant() const { return m_v; }
 
     QString asString() const;
+    // Numbers with a fraction are cut toward zero, as core::Decimal::toInt64
+    // does: 2.9 gives 2, -2.9 gives -2.
     int asInt() const;
     qint64 asInt64() const;
     double asDouble() const;

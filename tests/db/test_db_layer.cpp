@@ -4,6 +4,7 @@
 #include "db/Error.h"
 #include "db/Query.h"
 #include "db/TransactionGuard.h"
+#include "db/Value.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -404,6 +405,307 @@ private slots:
         QVERIFY(!tr.isActive());
         s.connection().open();
         QCOMPARE(countItems(s.connection()), 1);
+    }
+
+    // A select that fails when a dataset opens or re-reads it. The row with
+    // key 0 makes "100 / qty" divide by zero; it sorts first, so the select
+    // fails before it delivers its first row.
+    void failedSelectLeavesDatasetAsItWas_data()
+    {
+        QTest::addColumn<QString>("operation"); // open, refresh, fullRefresh
+        QTest::addColumn<bool>("fetchedAll");   // the cursor had delivered every row
+
+        QTest::newRow("open") << "open" << false;
+        QTest::newRow("refresh, cursor still running") << "refresh" << false;
+        QTest::newRow("refresh, every row read") << "refresh" << true;
+        QTest::newRow("full refresh, cursor still running") << "fullRefresh" << false;
+        QTest::newRow("full refresh, every row read") << "fullRefresh" << true;
+    }
+
+    void failedSelectLeavesDatasetAsItWas()
+    {
+        QFETCH(QString, operation);
+        QFETCH(bool, fetchedAll);
+
+        ScratchDatabase s;
+        for (int i = 1; i <= 4; ++i)
+            s.exec(QStringLiteral("insert into item (id, qty) values (%1, 1)").arg(i));
+        db::Transaction tr(s.connection());
+        auto ds = itemDataset(tr);
+        ds->setSelectSql(
+            QStringLiteral("select id, qty, 100 / qty as share from item order by id"));
+        QSignalSpy aboutToReset(ds.get(), &db::Dataset::rowsAboutToReset);
+        QSignalSpy reset(ds.get(), &db::Dataset::rowsReset);
+        auto run = [&] {
+            if (operation == QLatin1String("open"))
+                ds->open();
+            else if (operation == QLatin1String("refresh"))
+                ds->refresh();
+            else
+                ds->fullRefresh();
+        };
+
+        if (operation != QLatin1String("open")) {
+            ds->open();
+            if (fetchedAll)
+                ds->fetchAll();
+            ds->moveTo(1);
+        }
+        const bool active = ds->isActive();
+        const int held = ds->recordCount();
+        const int current = ds->currentIndex();
+        s.exec(QStringLiteral("insert into item (id, qty) values (0, 0)"));
+        tr.commitRetaining(); // the dataset's transaction sees the row now
+
+        QVERIFY_THROWS_EXCEPTION(db::Error, run());
+        QCOMPARE(ds->isActive(), active);
+        QCOMPARE(ds->recordCount(), held);
+        QCOMPARE(ds->currentIndex(), current);
+        QCOMPARE(aboutToReset.count(), reset.count()); // no view is left inside a reset
+        if (active) {
+            QCOMPARE(ds->field("ID").asInt(), current + 1);
+            // The rows not read yet still come, from the cursor that ran.
+            ds->fetchAll();
+            QCOMPARE(ds->recordCount(), 4);
+            QVERIFY(ds->locate("ID", 4));
+            QVERIFY(!ds->locate("ID", 0));
+        }
+
+        // Once the select works again, so does the operation.
+        s.exec(QStringLiteral("delete from item where id = 0"));
+        tr.commitRetaining();
+        run();
+        QVERIFY(ds->isActive());
+        QCOMPARE(aboutToReset.count(), reset.count());
+        ds->fetchAll();
+        QCOMPARE(ds->recordCount(), 4);
+    }
+
+    // A row further on that fails: the rows before it stay, the cursor ends.
+    void failedLaterFetchKeepsRowsRead()
+    {
+        ScratchDatabase s;
+        for (int i = 1; i <= 3; ++i)
+            s.exec(QStringLiteral("insert into item (id, qty) values (%1, 1)").arg(i));
+        s.exec(QStringLiteral("insert into item (id, qty) values (9, 0)"));
+        db::Transaction tr(s.connection());
+        db::Dataset ds(tr);
+        ds.setSelectSql(QStringLiteral("select id, 100 / qty as share from item order by id"));
+        QSignalSpy fetched(&ds, &db::Dataset::rowsFetched);
+        ds.open();
+        QVERIFY_THROWS_EXCEPTION(db::Error, ds.fetchAll());
+        QVERIFY(ds.isActive());
+        QCOMPARE(ds.recordCount(), 3);
+        QVERIFY(ds.allFetched());
+        QCOMPARE(fetched.count(), 1); // the views hear of the two rows that came
+        QCOMPARE(fetched.at(0).at(0).toInt(), 1);
+        QCOMPARE(fetched.at(0).at(1).toInt(), 2);
+        QCOMPARE(ds.fetchMore(10), 0);
+    }
+
+    // The refresh statement re-reads a posted row whatever the select holds
+    // after its tables: conditions, order, a row limit, parameters, an
+    // alias, a join. The trigger-derived AMOUNT and the joined LABEL show.
+    void postRereadsRowOfAnySelect_data()
+    {
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<QString>("label"); // of the joined unit; empty without join
+
+        QTest::newRow("plain") << "select * from item"
+                               << "";
+        QTest::newRow("where") << "select * from item where id > 0"
+                               << "";
+        QTest::newRow("order") << "select * from item order by name"
+                               << "";
+        QTest::newRow("where and order, lower case, line breaks")
+            << "select *\nfrom item\nwhere qty >= 0 or qty is null\norder by id desc"
+            << "";
+        QTest::newRow("rows") << "select * from item order by id rows 10"
+                              << "";
+        QTest::newRow("parameter") << "select * from item where code = :CODE"
+                                   << "";
+        QTest::newRow("where inside a column")
+            << "select item.*, (select count(*) from item i2 where i2.id <> 7) as others "
+               "from item"
+            << "";
+        QTest::newRow("alias") << "select i.* from item i where i.id > 0 order by i.id"
+                               << "";
+        QTest::newRow("alias with as") << "select x.* from item as x order by x.id"
+                                       << "";
+        QTest::newRow("join")
+            << "select item.*, unit.label from item left join unit on (unit.id = item.qty) "
+               "where item.id > 0 order by item.id"
+            << "iki";
+        QTest::newRow("comment with a where")
+            << "select * from item /* where nothing */ -- order by\nwhere id > 0"
+            << "";
+    }
+
+    void postRereadsRowOfAnySelect()
+    {
+        QFETCH(QString, select);
+        QFETCH(QString, label);
+
+        ScratchDatabase s;
+        s.exec(QStringLiteral("CREATE TABLE UNIT (ID INTEGER NOT NULL PRIMARY KEY, LABEL "
+                              "VARCHAR(20))"));
+        s.exec(QStringLiteral("insert into unit (id, label) values (2, 'iki')"));
+        s.exec(QStringLiteral("insert into item (id, qty, price, code) values (1, 1, 1, 'K')"));
+        db::Transaction tr(s.connection());
+        db::Dataset ds(tr);
+        ds.setTable(QStringLiteral("ITEM"), ItemColumns, select, QStringLiteral("GEN_ITEM_ID"));
+        if (select.contains(QLatin1String(":CODE")))
+            ds.setParam(QStringLiteral("CODE"), QStringLiteral("K"));
+        ds.open();
+        QVERIFY(ds.locate("ID", 1));
+        ds.field("QTY").setValue(2);
+        ds.field("PRICE").setValue(3);
+        ds.post();
+        QCOMPARE(ds.field("AMOUNT").asDecimal(), Decimal(6, 0));
+        if (!label.isEmpty())
+            QCOMPARE(ds.field("LABEL").asString(), label);
+
+        ds.append();
+        ds.field("QTY").setValue(2);
+        ds.field("PRICE").setValue(5);
+        ds.field("CODE").setValue(QStringLiteral("K"));
+        ds.post();
+        QCOMPARE(ds.field("AMOUNT").asDecimal(), Decimal(10, 0));
+        if (!label.isEmpty())
+            QCOMPARE(ds.field("LABEL").asString(), label);
+    }
+
+    // A parameter name that the statement does not have is an error, for a
+    // dataset as for a query, and at the same moments.
+    void unknownParameterThrows_data()
+    {
+        QTest::addColumn<bool>("dataset");
+        QTest::addColumn<bool>("prepared"); // statement prepared before the name is given
+
+        QTest::newRow("dataset, before it opens") << true << false;
+        QTest::newRow("dataset, once prepared") << true << true;
+        QTest::newRow("query, before it is prepared") << false << false;
+        QTest::newRow("query, once prepared") << false << true;
+    }
+
+    void unknownParameterThrows()
+    {
+        QFETCH(bool, dataset);
+        QFETCH(bool, prepared);
+
+        ScratchDatabase s;
+        s.exec(QStringLiteral("insert into item (id, name) values (1, 'a')"));
+        db::Transaction tr(s.connection());
+        const QString sql = QStringLiteral("select * from item where name = :NAME");
+        auto check = [](const db::Error& e) {
+            QCOMPARE(e.message(), QStringLiteral("Parametre bulunamadı: NAMEX"));
+        };
+        if (dataset) {
+            db::Dataset ds(tr);
+            ds.setSelectSql(sql);
+            ds.setParam(QStringLiteral("name"), QStringLiteral("a"));
+            if (prepared) {
+                ds.open();
+                ds.close();
+                try {
+                    ds.setParam(QStringLiteral("NAMEX"), 1);
+                    QFAIL("no error");
+                } catch (const db::Error& e) {
+                    check(e);
+                }
+            } else {
+                ds.setParam(QStringLiteral("NAMEX"), 1);
+                try {
+                    ds.open();
+                    QFAIL("no error");
+                } catch (const db::Error& e) {
+                    check(e);
+                }
+                QVERIFY(!ds.isActive());
+            }
+        } else {
+            db::Query q(tr, sql);
+            q.setParam(QStringLiteral("name"), QStringLiteral("a"));
+            if (prepared) {
+                q.prepare();
+                try {
+                    q.setParam(QStringLiteral("NAMEX"), 1);
+                    QFAIL("no error");
+                } catch (const db::Error& e) {
+                    check(e);
+                }
+            } else {
+                q.setParam(QStringLiteral("NAMEX"), 1);
+                try {
+                    q.execute();
+                    QFAIL("no error");
+                } catch (const db::Error& e) {
+                    check(e);
+                }
+            }
+        }
+    }
+
+    // One rule for whole numbers, the one of core::Decimal: cut toward zero.
+    void wholeNumbersAreCutTowardZero_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<qint64>("expected");
+        QTest::addColumn<bool>("truth"); // any number but zero is true
+
+        const QVariant big(1e30);
+        QTest::newRow("decimal 2.5") << QVariant::fromValue(Decimal(25, 1)) << qint64(2) << true;
+        QTest::newRow("decimal 2.9999")
+            << QVariant::fromValue(Decimal(29999, 4)) << qint64(2) << true;
+        QTest::newRow("decimal -2.5") << QVariant::fromValue(Decimal(-25, 1)) << qint64(-2) << true;
+        QTest::newRow("decimal -0.6") << QVariant::fromValue(Decimal(-6, 1)) << qint64(0) << true;
+        QTest::newRow("double 2.7") << QVariant(2.7) << qint64(2) << true;
+        QTest::newRow("double -2.7") << QVariant(-2.7) << qint64(-2) << true;
+        QTest::newRow("double 0.4") << QVariant(0.4) << qint64(0) << true;
+        QTest::newRow("double beyond the range") << big << qint64(INT64_MAX) << true;
+        QTest::newRow("text 3.9") << QVariant(QStringLiteral("3.9")) << qint64(3) << true;
+        QTest::newRow("text -3.9") << QVariant(QStringLiteral("-3.9")) << qint64(-3) << true;
+        QTest::newRow("text 0.0") << QVariant(QStringLiteral("0.0")) << qint64(0) << false;
+        QTest::newRow("integer") << QVariant(qlonglong(7)) << qint64(7) << true;
+        QTest::newRow("null") << QVariant() << qint64(0) << false;
+    }
+
+    void wholeNumbersAreCutTowardZero()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(qint64, expected);
+        QFETCH(bool, truth);
+        const db::Value v(value);
+        QCOMPARE(v.asInt64(), expected);
+        if (value.typeId() == qMetaTypeId<Decimal>())
+            QCOMPARE(v.asInt64(), value.value<Decimal>().toInt64());
+        QCOMPARE(v.asBool(), truth);
+    }
+
+    void wholeNumbersReadFromColumnsAreCut()
+    {
+        ScratchDatabase s;
+        s.exec(QStringLiteral("insert into item (id, qty, price) values (1, 2.5, -1.75)"));
+        db::Transaction tr(s.connection());
+        db::Query q(tr, QStringLiteral("select qty, price, cast(2.9 as double precision) as d "
+                                       "from item"));
+        q.execute();
+        QCOMPARE(q.field("QTY").asInt64(), 2);
+        QCOMPARE(q.field("PRICE").asInt(), -1);
+        QCOMPARE(q.field("D").asInt(), 2);
+    }
+
+    void refusedParameterValueIsNamedInTurkish()
+    {
+        ScratchDatabase s;
+        db::Transaction tr(s.connection());
+        try {
+            db::execSql(tr, QStringLiteral("update item set qty = :Q"), {{"Q", "on iki"}});
+            QFAIL("no error");
+        } catch (const db::Error& e) {
+            QCOMPARE(e.message(),
+                     QStringLiteral("Parametre değeri sayı türüne çevrilemedi: \"on iki\""));
+        }
     }
 
     void replacedSelectWithParameters()
