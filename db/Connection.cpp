@@ -30,6 +30,13 @@ IXpbBuilder* newDpb(fb::Status& st, const QString& user, const QString& password
     return dpb;
 }
 
+// The connections that are attached, for shutting the engine down in order.
+QList<Connection*>& attached()
+{
+    static QList<Connection*> list;
+    return list;
+}
+
 } // namespace
 
 Connection::Connection(QObject* parent) : QObject(parent)
@@ -66,11 +73,13 @@ void Connection::open()
         st.check();
     }
     const QByteArray path = m_databaseName.toUtf8();
+    fb::noteEngineUse();
     IAttachment* att = fb::dispatcher()->attachDatabase(
         &st, path.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
     dpb->dispose();
     st.check();
     m_attachment = att;
+    attached().append(this);
     emit opened();
 }
 
@@ -93,14 +102,41 @@ void Connection::close()
             }
         }
     }
+    detach();
+    if (firstError)
+        std::rethrow_exception(firstError);
+}
+
+void Connection::abandon()
+{
+    if (!isOpen())
+        return;
+    emit aboutToClose();
+    for (Transaction* tr : std::as_const(m_transactions)) {
+        tr->endUsers(true);
+        try {
+            tr->rollback();
+        } catch (...) {
+            // The engine drops the work with the attachment.
+        }
+    }
+    detach();
+}
+
+void Connection::detach()
+{
     fb::Status st;
     m_attachment->detach(&st);
     if (st.failed())
         m_attachment->release();
     m_attachment = nullptr;
+    attached().removeAll(this);
     emit closed();
-    if (firstError)
-        std::rethrow_exception(firstError);
+}
+
+QList<Connection*> Connection::openConnections()
+{
+    return attached();
 }
 
 void Connection::setConnected(bool on)
@@ -127,6 +163,7 @@ void Connection::createDatabase(const QString& path, const QString& user, const 
     dpb->insertInt(&st, isc_dpb_page_size, pageSize);
     st.check();
     const QByteArray p = path.toUtf8();
+    fb::noteEngineUse();
     IAttachment* att = fb::dispatcher()->createDatabase(
         &st, p.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
     dpb->dispose();

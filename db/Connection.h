@@ -39,7 +39,13 @@ public:
     // components do on disconnect), closes every dataset and query on it and
     // detaches. Never throws for a connection that is already closed.
     void close();
+    // Rolls back every active transaction, closes every dataset and query
+    // on it and detaches; for a program that is being stopped, whose
+    // unfinished work must not be committed. Never throws.
+    void abandon();
     bool isOpen() const { return m_attachment != nullptr; }
+    // Every connection of the process that is open now.
+    static QList<Connection*> openConnections();
     void setConnected(bool on);
 
     // Next value of a generator (sequence), in its own short transaction-free
@@ -62,6 +68,7 @@ private:
     friend class Transaction;
     void registerTransaction(Transaction* tr);
     void unregisterTransaction(Transaction* tr);
+    void detach();
 
     QString m_databaseName;
     QString m_user = QStringLiteral("SYSDBA");

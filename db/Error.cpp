@@ -6,6 +6,15 @@ Error::Error(QString message, long gdsCode, int sqlCode, QString statement)
     : std::runtime_error(message.toStdString()), m_message(std::move(message)), m_gdsCode(gdsCode),
       m_sqlCode(sqlCode), m_statement(std::move(statement))
 {
+    if (gdsCode != 0)
+        m_codes.append(gdsCode);
+}
+
+void Error::setStatusCodes(QList<long> codes, int osError)
+{
+    m_codes = std::move(codes);
+    m_osError = osError;
+    m_gdsCode = m_codes.isEmpty() ? 0 : m_codes.first();
 }
 
 QString Error::fullText() const

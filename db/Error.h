@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <stdexcept>
 
@@ -23,6 +24,14 @@ public:
     int sqlCode() const { return m_sqlCode; }
     // The statement text that was being prepared or run; may be empty.
     const QString& statement() const { return m_statement; }
+    // Every ISC error code of the status vector, in order (the first is
+    // gdsCode()); the error number of the operating system that the engine
+    // passed on (errno, e.g. 2 for a missing file; 0 if none). What went
+    // wrong with a database file is told by the later codes and errno.
+    const QList<long>& codes() const { return m_codes; }
+    int osError() const { return m_osError; }
+    bool hasCode(long code) const { return m_codes.contains(code); }
+    void setStatusCodes(QList<long> codes, int osError);
 
     // Message plus the statement, for an error box.
     QString fullText() const;
@@ -32,6 +41,8 @@ private:
     long m_gdsCode;
     int m_sqlCode;
     QString m_statement;
+    QList<long> m_codes;
+    int m_osError = 0;
 };
 
 } // namespace db

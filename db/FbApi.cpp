@@ -3,6 +3,7 @@
 #include "Error.h"
 
 #include <QByteArray>
+#include <atomic>
 #include <ibase.h>
 
 namespace db::fb {
@@ -19,12 +20,38 @@ Firebird::IUtil* util()
     return u;
 }
 
+namespace {
+std::atomic<bool> dispatcherMade{false};
+} // namespace
+
 Firebird::IProvider* dispatcher()
 {
     // The dispatcher lives for the whole process; the client library frees
     // it at exit.
-    static Firebird::IProvider* p = master()->getDispatcher();
+    static Firebird::IProvider* p = [] {
+        dispatcherMade = true;
+        return master()->getDispatcher();
+    }();
     return p;
+}
+
+bool hasDispatcher()
+{
+    return dispatcherMade;
+}
+
+namespace {
+bool engineUsed = false;
+} // namespace
+
+void noteEngineUse()
+{
+    engineUsed = true;
+}
+
+bool hasUsedEngine()
+{
+    return engineUsed;
 }
 
 Status::Status() : m_status(master()->getStatus()), m_wrapper(m_status) {}
@@ -47,16 +74,28 @@ void Status::check(const QString& statement)
 
 void Status::raise(const QString& statement)
 {
+    // Formatting reads the engine's message file, which fixes its folders.
+    noteEngineUse();
     char buffer[2048];
     util()->formatStatus(buffer, sizeof buffer, &m_wrapper);
     const intptr_t* errors = m_wrapper.getErrors();
-    long gds = 0;
-    if (errors && errors[0] == isc_arg_gds)
-        gds = static_cast<long>(errors[1]);
-    int sqlcode = static_cast<int>(isc_sqlcode(errors));
+    QList<long> codes;
+    int osError = 0;
+    // The vector holds (kind, value) pairs; a counted string takes two values.
+    for (const intptr_t* p = errors; p && *p != isc_arg_end;) {
+        const intptr_t kind = *p++;
+        if (kind == isc_arg_gds && *p != 0)
+            codes.append(static_cast<long>(*p));
+        else if (kind == isc_arg_unix && osError == 0)
+            osError = static_cast<int>(*p);
+        p += kind == isc_arg_cstring ? 2 : 1;
+    }
+    const int sqlcode = static_cast<int>(isc_sqlcode(errors));
     const QString message = QString::fromUtf8(buffer).trimmed();
     m_wrapper.clearException();
-    throw Error(message, gds, sqlcode, statement);
+    Error error(message, codes.value(0), sqlcode, statement);
+    error.setStatusCodes(std::move(codes), osError);
+    throw error;
 }
 
 } // namespace db::fb

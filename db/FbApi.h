@@ -12,6 +12,14 @@ namespace db::fb {
 Firebird::IMaster* master();
 Firebird::IUtil* util();
 Firebird::IProvider* dispatcher();
+bool hasDispatcher(); // false until dispatcher() was first called
+
+// The client library reads its folder settings (FIREBIRD_LOCK among them)
+// once, at the first attach, create or formatted error message. These
+// calls note that moment, so that a setting made later can tell it came
+// too late.
+void noteEngineUse();
+bool hasUsedEngine();
 
 // A status wrapper that is reset before each call; check() turns an error
 // into a db::Error carrying the engine's text, code and statement.

@@ -1,0 +1,74 @@
+#include "Engine.h"
+
+#include "Connection.h"
+#include "FbApi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <ibase.h>
+
+namespace db {
+
+namespace {
+
+constexpr const char* LockVariable = "FIREBIRD_LOCK";
+
+// How long the engine may take to finish its own work when shut down.
+constexpr unsigned ShutdownTimeoutMs = 5000;
+
+} // namespace
+
+QString useInstallationLockFolder(const QString& installationDir, QString* error)
+{
+    auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return QString();
+    };
+    if (qEnvironmentVariableIsSet(LockVariable))
+        return qEnvironmentVariable(LockVariable);
+    if (fb::hasUsedEngine())
+        return fail(QStringLiteral("Veri tabanı motorunun kilit klasörü ayarlanamadı: motor "
+                                   "zaten kullanılmaya başlanmış."));
+
+    const QString folder =
+        QDir::cleanPath(QDir(installationDir).absoluteFilePath(installationLockFolderName()));
+    const QFileDevice::Permissions ownerOnly =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const QFileInfo info(folder);
+    if (!info.exists()) {
+        if (!QDir().mkdir(folder, ownerOnly))
+            return fail(QStringLiteral("Kilit klasörü oluşturulamadı: %1").arg(folder));
+    } else if (!info.isDir()) {
+        return fail(QStringLiteral("Kilit klasörü bir klasör değil: %1").arg(folder));
+    }
+    // Made by us or left from an earlier start: owner-only either way (a
+    // folder of another user stays as it is and is refused below).
+    QFile::setPermissions(folder, ownerOnly);
+    const QFileInfo made(folder);
+    if (!made.isWritable() || !made.isExecutable())
+        return fail(QStringLiteral("Kilit klasörüne yazılamıyor: %1").arg(folder));
+
+    qputenv(LockVariable, QFile::encodeName(folder));
+    return folder;
+}
+
+void shutdownEngine()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    // Detached first: the engine's shutdown would otherwise cut the
+    // attachments under the program's feet.
+    for (Connection* c : Connection::openConnections())
+        c->abandon();
+    if (!fb::hasDispatcher())
+        return;
+    fb::Status st;
+    fb::dispatcher()->shutdown(&st, ShutdownTimeoutMs, fb_shutrsn_app_stopped);
+    // A failed shutdown leaves nothing to do: the process ends anyway.
+}
+
+} // namespace db
