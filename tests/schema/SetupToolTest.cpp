@@ -26,9 +26,11 @@ struct Run
     QString err;
 };
 
-Run runSetup(const QStringList& args)
+Run runSetup(const QStringList& args, const QProcessEnvironment& env = {})
 {
     QProcess p;
+    if (!env.isEmpty())
+        p.setProcessEnvironment(env);
     p.start(TestInstallation::setupProgram(), args);
     Run r;
     if (!p.waitForFinished(120000)) {
@@ -92,6 +94,10 @@ private slots:
     void demo();
     void program();
     void reports();
+    void databaseAccount_data();
+    void databaseAccount();
+    void lockFolder_data();
+    void lockFolder();
 
 private:
     QTemporaryDir m_tmp;
@@ -345,6 +351,99 @@ void SetupToolTest::reports()
     const auto source = filesUnder(qEnvironmentVariable("VANTIRO_SOURCE_DIR") +
                                    QStringLiteral("/report/templates"));
     QCOMPARE(filesUnder(dir + QStringLiteral("/Rapor")), source);
+}
+
+// A database account given to the tool is the one the program logs in with:
+// it lands in Db_Ayar.ini under the keys the program reads, and a file that
+// holds a password is for its owner's eyes only.
+void SetupToolTest::databaseAccount_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("user");     // expected Kullanici; empty: not written
+    QTest::addColumn<QString>("password"); // expected Sifre; empty: not written
+    QTest::addColumn<QString>("owner");    // of the tables made
+
+    QTest::newRow("none given") << QStringList{} << ""
+                                << ""
+                                << "SYSDBA";
+    QTest::newRow("user") << QStringList{"--db-user", "KASA"} << "KASA"
+                          << ""
+                          << "KASA";
+    QTest::newRow("user and password")
+        << QStringList{"--db-user", "KASA", "--db-password", "Gizli 1"} << "KASA"
+        << "Gizli 1"
+        << "KASA";
+    QTest::newRow("password") << QStringList{"--db-password=s3"} << ""
+                              << "s3"
+                              << "SYSDBA";
+}
+
+void SetupToolTest::databaseAccount()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QString, owner);
+
+    const QString dir = m_tmp.filePath(QStringLiteral("account ") + QTest::currentDataTag());
+    const Run r = runSetup(QStringList{dir, "--admin-password", "x", "--no-program"} + args);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    QVERIFY2(password.isEmpty() || !r.out.contains(password), "the password is not echoed");
+
+    const QString iniPath = dir + QStringLiteral("/Ayarlar/Db_Ayar.ini");
+    core::IniFile ini;
+    QVERIFY(ini.load(iniPath));
+    const QString section = QStringLiteral("DB_YOL");
+    QCOMPARE(ini.contains(section, QStringLiteral("Kullanici")), !user.isEmpty());
+    QCOMPARE(ini.value(section, QStringLiteral("Kullanici")), user);
+    QCOMPARE(ini.contains(section, QStringLiteral("Sifre")), !password.isEmpty());
+    QCOMPARE(ini.value(section, QStringLiteral("Sifre")), password);
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    const QFile::Permissions permissions = QFileInfo(iniPath).permissions();
+    if (!password.isEmpty())
+        QCOMPARE(permissions & others, QFile::Permissions());
+    else
+        QVERIFY(permissions & QFile::ReadOther);
+
+    // The databases were made with the same account.
+    const auto owners = TestInstallation::rowsIn(
+        dir + QStringLiteral("/Veri/FIRMA.FDB"),
+        QStringLiteral("SELECT TRIM(RDB$OWNER_NAME) FROM RDB$RELATIONS WHERE "
+                       "RDB$RELATION_NAME = 'KULLANICI'"));
+    QCOMPARE(text(owners.value(0).value(0)), owner);
+}
+
+// The engine's lock folder is one of the installation unless FIREBIRD_LOCK
+// names one: owner-only, and the engine worked in it.
+void SetupToolTest::lockFolder_data()
+{
+    QTest::addColumn<bool>("variableSet");
+    QTest::newRow("FIREBIRD_LOCK not set") << false;
+    QTest::newRow("FIREBIRD_LOCK set") << true;
+}
+
+void SetupToolTest::lockFolder()
+{
+    QFETCH(bool, variableSet);
+    const QString dir = m_tmp.filePath(QStringLiteral("lock ") + QTest::currentDataTag());
+    QTemporaryDir own;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("FIREBIRD_LOCK"));
+    if (variableSet)
+        env.insert(QStringLiteral("FIREBIRD_LOCK"), own.path());
+    const Run r = runSetup({dir, "--admin-password", "x", "--no-program"}, env);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+
+    const QString folder = dir + QStringLiteral("/Kilit");
+    const QString used = variableSet ? own.path() : folder;
+    QCOMPARE(QFileInfo(folder).isDir(), !variableSet);
+    QVERIFY2(QFileInfo::exists(used + QStringLiteral("/fb_init")),
+             qPrintable(QDir(used).entryList().join(u' ')));
+    if (!variableSet)
+        QCOMPARE(QFileInfo(folder).permissions() &
+                     ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 QTEST_GUILESS_MAIN(SetupToolTest)

@@ -5,7 +5,9 @@
 #include "core/PasswordHash.h"
 #include "core/ProgramPaths.h"
 #include "db/Connection.h"
+#include "db/Engine.h"
 #include "db/Error.h"
+#include "db/ErrorText.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "tools/setup/DemoData.h"
@@ -72,6 +74,10 @@ void Installer::run()
 {
     checkOptions();
     prepareFolder();
+    // Before the first database is made: the engine reads the setting once.
+    QString lockError;
+    if (db::useInstallationLockFolder(m_root, &lockError).isEmpty())
+        m_notes << lockError;
     try {
         build();
     } catch (const SetupError&) {
@@ -79,7 +85,7 @@ void Installer::run()
         throw;
     } catch (const db::Error& e) {
         removeCreated();
-        throw SetupError(QStringLiteral("Veri tabanı hatası: %1").arg(e.message()));
+        throw SetupError(QStringLiteral("Veri tabanı hatası: %1").arg(db::errorText(e).sentence));
     } catch (const std::exception& e) {
         removeCreated();
         throw SetupError(QString::fromUtf8(e.what()));
@@ -107,7 +113,7 @@ void Installer::checkOptions()
         throw SetupError(QStringLiteral("Yönetici kullanıcı adı boş olamaz."));
     if (o.companyCode.trimmed().isEmpty())
         throw SetupError(QStringLiteral("Firma kodu boş olamaz."));
-    if (o.dbUser.isEmpty())
+    if (o.dbUser && o.dbUser->isEmpty())
         throw SetupError(QStringLiteral("Veri tabanı kullanıcısı boş olamaz."));
 }
 
@@ -209,6 +215,14 @@ void Installer::writeDbIni()
 {
     core::IniFile ini;
     ini.setValue(QStringLiteral("DB_YOL"), QStringLiteral("Veri Tabani Yol"), m_dbDir);
+    // The program reads the account under these keys; what is not written
+    // takes the same default there as here.
+    if (m_options.dbUser)
+        ini.setValue(QStringLiteral("DB_YOL"), QStringLiteral("Kullanici"), *m_options.dbUser);
+    if (m_options.dbPassword) {
+        ini.setValue(QStringLiteral("DB_YOL"), QStringLiteral("Sifre"), *m_options.dbPassword);
+        ini.setOwnerOnly(true);
+    }
     QString error;
     if (!ini.save(m_root + QStringLiteral("/Ayarlar/Db_Ayar.ini"), &error))
         throw SetupError(error);
@@ -217,9 +231,19 @@ void Installer::writeDbIni()
 void Installer::openDatabase(db::Connection& connection, const QString& path) const
 {
     connection.setDatabaseName(path);
-    connection.setUserName(m_options.dbUser);
-    connection.setPassword(m_options.dbPassword);
+    connection.setUserName(dbUser());
+    connection.setPassword(dbPassword());
     connection.open();
+}
+
+QString Installer::dbUser() const
+{
+    return m_options.dbUser.value_or(QString::fromLatin1(DefaultDbUser));
+}
+
+QString Installer::dbPassword() const
+{
+    return m_options.dbPassword.value_or(QString::fromLatin1(DefaultDbPassword));
 }
 
 void Installer::createDatabase(const QString& path, const QString& script)
@@ -227,10 +251,10 @@ void Installer::createDatabase(const QString& path, const QString& script)
     const QString scriptName = QFileInfo(script).fileName();
     const QList<SqlScript::Statement> statements = SqlScript::split(readResource(script));
     try {
-        db::Connection::createDatabase(path, m_options.dbUser, m_options.dbPassword);
+        db::Connection::createDatabase(path, dbUser(), dbPassword());
     } catch (const db::Error& e) {
-        throw SetupError(
-            QStringLiteral("%1 veri tabanı oluşturulamadı: %2").arg(path, e.message()));
+        throw SetupError(QStringLiteral("%1 veri tabanı oluşturulamadı: %2")
+                             .arg(path, db::errorText(e, path).sentence));
     }
     db::Connection connection;
     openDatabase(connection, path);

@@ -18,8 +18,11 @@ struct InstallOptions
     std::optional<QString> adminUser;     // not given: "admin", or "demo" with demo
     std::optional<QString> adminPassword; // may be left out only with demo ("demo" then)
     bool demo = false;
-    QString dbUser = QStringLiteral("SYSDBA");
-    QString dbPassword = QStringLiteral("quoblenst");
+    // The database account. One that is given is also written into
+    // Db_Ayar.ini (Kullanici, Sifre), so that the program logs in with it;
+    // one left out is not written, and the program takes the same default.
+    std::optional<QString> dbUser;     // not given: SYSDBA
+    std::optional<QString> dbPassword; // not given: the engine's usual one
     bool copyProgram = true;
     // Where the program file to copy is; empty: "vantiro" beside this tool.
     QString programFile;
@@ -34,7 +37,10 @@ struct InstallOptions
 //                              when asked for)
 //   Rapor/, Rapor/Kasa/, Rapor/Barkod/  the report definitions
 //   vantiro                    the program, when it is found
-// The schema comes from the scripts built into the tool.
+//   Kilit/                     the embedded engine's lock folder, owner-only
+//                              (unless FIREBIRD_LOCK names another)
+// The schema comes from the scripts built into the tool. Db_Ayar.ini is
+// readable by its owner only when it holds a password.
 class Installer
 {
 public:
@@ -44,6 +50,8 @@ public:
     static constexpr const char* DemoPassword = "demo";
     static constexpr const char* DemoCashier = "kasiyer";
     static constexpr const char* DemoCashierPassword = "kasiyer";
+    static constexpr const char* DefaultDbUser = "SYSDBA";
+    static constexpr const char* DefaultDbPassword = "quoblenst";
 
     explicit Installer(InstallOptions options);
 
@@ -64,6 +72,8 @@ private:
     void writeDbIni();
     void createDatabase(const QString& path, const QString& script);
     void openDatabase(db::Connection& connection, const QString& path) const;
+    QString dbUser() const;
+    QString dbPassword() const;
     void fillCompanyDatabase(const QString& path, const QString& adminName);
     void copyTemplate(const QString& from, const QString& to);
     void copyReports();

@@ -27,6 +27,8 @@ const char* const usage =
     "                          (şifre verilmezse yönetici demo / demo)\n"
     "  --db-user KULLANICI     veri tabanı kullanıcısı (varsayılan: SYSDBA)\n"
     "  --db-password ŞİFRE     veri tabanı şifresi (varsayılan: programın varsayılanı)\n"
+    "                          verilen kullanıcı ve şifre Ayarlar/Db_Ayar.ini dosyasına\n"
+    "                          yazılır; şifreli dosyayı yalnız sahibi okuyabilir\n"
     "  --no-program            programın kopyasını kurmaz\n"
     "  -h, --help              bu yardımı gösterir\n";
 
