@@ -1,6 +1,8 @@
 #include "sale/PriceCheckDialog.h"
 
 #include "data/DataModules.h"
+#include "data/ProductCode.h"
+#include "ui/Prompts.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -104,21 +106,38 @@ void PriceCheckDialog::showPrice(const QVariant& price)
 
 void PriceCheckDialog::lookup()
 {
+    const QString typed = barcodeBox->text();
+    if (const QString refused = data::ProductCode::refusal(typed); !refused.isEmpty()) {
+        ui::Prompts::warning(this, QStringLiteral("Uyarı"), refused);
+        barcodeBox->setFocus();
+        barcodeBox->selectAll();
+        return;
+    }
     productSearch.close();
     productSearch.clearSql();
-    // The typed text goes in as a parameter, never into the statement.
+    // The typed text goes in as a parameter, never into the statement. It
+    // is a LIKE pattern: "%" and "_" typed by the cashier match anything,
+    // as the search is meant to. The wildcards around it are added by the
+    // statement, so that the parameter itself is never longer than the
+    // column it is compared with.
     QString sql = QStringLiteral("SELECT * from stok ");
-    const QString typed = barcodeBox->text();
+    bool found = false;
     if (!typed.isEmpty()) {
-        sql += QStringLiteral(" where upper(barkod) LIKE :BARKOD");
-        productSearch.setSql(sql);
-        productSearch.setParam(QStringLiteral("BARKOD"),
-                               QStringLiteral("%") + asciiUpper(typed) + QStringLiteral("%"));
+        if (data::ProductCode::canMatch(typed)) {
+            sql += QStringLiteral(
+                       " where upper(barkod) LIKE '%' || CAST(:BARKOD AS VARCHAR(%1)) || '%'")
+                       .arg(data::ProductCode::MaxLength);
+            productSearch.setSql(sql);
+            productSearch.setParam(QStringLiteral("BARKOD"), asciiUpper(typed));
+            productSearch.execute();
+            found = productSearch.rowsFetched() > 0;
+        }
     } else {
         productSearch.setSql(sql);
+        productSearch.execute();
+        found = productSearch.rowsFetched() > 0;
     }
-    productSearch.execute();
-    if (productSearch.rowsFetched() == 0) {
+    if (!found) {
         productNameLabel->setText(QStringLiteral("Ürün Bulunamadı !"));
         showPrice(QVariant::fromValue(core::Decimal()));
     } else {

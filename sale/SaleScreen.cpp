@@ -4,6 +4,7 @@
 #include "core/NumberFormat.h"
 #include "data/BasketLine.h"
 #include "data/DataModules.h"
+#include "data/ProductCode.h"
 #include "sale/CapsLock.h"
 #include "sale/CommandRibbon.h"
 #include "sale/MakerInfo.h"
@@ -430,13 +431,23 @@ void SaleScreen::scan()
         quantityBox->setFocus();
         return;
     }
+    if (const QString refused = data::ProductCode::refusal(barkod); !refused.isEmpty()) {
+        ui::Prompts::warning(this, QStringLiteral("Uyarı"), refused);
+        scanBox->setFocus();
+        scanBox->selectAll();
+        return;
+    }
     openBasket();
 
-    productLookup.close();
-    productLookup.setSql(StokSelect);
-    productLookup.setParam(QStringLiteral("P1"), barkod);
-    productLookup.execute();
-    if (productLookup.rowsFetched() == 0) {
+    bool found = false;
+    if (data::ProductCode::canMatch(barkod)) {
+        productLookup.close();
+        productLookup.setSql(StokSelect);
+        productLookup.setParam(QStringLiteral("P1"), barkod);
+        productLookup.execute();
+        found = productLookup.rowsFetched() > 0;
+    }
+    if (!found) {
         ui::Prompts::warning(this, QStringLiteral("Uyarı"), QStringLiteral("Ürün Bulunamadı !"));
         // The code stays to be read, selected so that the next scan
         // replaces it instead of being appended to it.

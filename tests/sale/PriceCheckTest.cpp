@@ -51,6 +51,18 @@ private slots:
         QTest::newRow("apostrophe") << "1' or '1'='1"
                                     << "Ürün Bulunamadı !"
                                     << "0,00 ";
+        // The search is a LIKE pattern: the cashier's own wildcards work.
+        QTest::newRow("percent") << "8690%42"
+                                 << "Peynir"
+                                 << "1.234,50 ";
+        QTest::newRow("underscore") << "ABC12_"
+                                    << "Ekmek"
+                                    << "5,00 ";
+        // Codes as long as the column and longer: a plain "not found",
+        // never an engine error about the pattern's length.
+        for (int length : {49, 50, 51, 300})
+            QTest::addRow("%d characters", length) << QString(length, u'7') << "Ürün Bulunamadı !"
+                                                   << "0,00 ";
     }
     void lookup()
     {
@@ -75,6 +87,37 @@ private slots:
         QVERIFY(form.isVisible());
         QVERIFY(prompts.isEmpty());
         QCOMPARE(till->basketRows(), 0);
+    }
+
+    void foreignCharactersAreRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("emoji") << QStringLiteral("869\U0001F600") << QStringLiteral("\U0001F600");
+        QTest::newRow("Greek") << QStringLiteral("ABCλ") << QStringLiteral("λ");
+        QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << QString(QChar(0xD800));
+    }
+    void foreignCharactersAreRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        testsupport::PromptRecorder prompts;
+        sale::PriceCheckDialog form;
+        form.show();
+        QApplication::setActiveWindow(&form);
+        form.barcodeBox->setText(typed);
+        QTest::keyClick(form.barcodeBox, Qt::Key_Return);
+        QCOMPARE(prompts.count(), 1);
+        QCOMPARE(prompts.last().title, QStringLiteral("Uyarı"));
+        QCOMPARE(prompts.last().text,
+                 QStringLiteral("Barkodda kullanılamayan bir karakter var: ") + shown);
+        // The text stays, selected, for the next scan to replace.
+        QCOMPARE(form.barcodeBox->selectedText(), typed);
+        QVERIFY(form.isVisible());
+        QTest::keyClicks(form.barcodeBox, QStringLiteral("8690000000028"));
+        QTest::keyClick(form.barcodeBox, Qt::Key_Return);
+        QCOMPARE(form.productNameLabel->text(), QStringLiteral("Süt"));
+        QCOMPARE(prompts.count(), 1);
     }
 
     void closing_data()

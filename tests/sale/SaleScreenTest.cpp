@@ -164,6 +164,39 @@ private slots:
         QCOMPARE(till->basketRows(), 1);
     }
 
+    void hostileCodes_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        const QString notFound = QStringLiteral("Ürün Bulunamadı !");
+        QTest::newRow("emoji") << QStringLiteral("8690\U0001F600")
+                               << QStringLiteral(
+                                      "Barkodda kullanılamayan bir karakter var: \U0001F600");
+        QTest::newRow("Cyrillic") << QStringLiteral("АБВ")
+                                  << QStringLiteral("Barkodda kullanılamayan bir karakter var: А");
+        QTest::newRow("50 characters") << QString(50, u'7') << notFound;
+        QTest::newRow("51 characters") << QString(51, u'7') << notFound;
+        QTest::newRow("a statement") << QStringLiteral("'; DELETE FROM STOK; --") << notFound;
+    }
+    void hostileCodes()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        till->login();
+        auto& s = till->openSaleScreen();
+        s.scanBox->setText(typed);
+        QTest::keyClick(s.scanBox, Qt::Key_Return);
+        QCOMPARE(prompts->count(), 1);
+        QCOMPARE(prompts->last().text, message);
+        QCOMPARE(s.scanBox->selectedText(), typed);
+        QCOMPARE(till->basketRows(), 0);
+        QCOMPARE(till->scalar(Database::Data, QStringLiteral("SELECT COUNT(*) FROM STOK")).toInt(),
+                 4);
+        scan(Elma);
+        QCOMPARE(prompts->count(), 1);
+        QCOMPARE(till->basketRows(), 1);
+    }
+
     void buttonStatesAndReturnMode()
     {
         till->login();
