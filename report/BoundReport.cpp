@@ -1,5 +1,6 @@
 #include "report/BoundReport.h"
 
+#include "core/DisplayText.h"
 #include "report/EvalError.h"
 #include "report/Values.h"
 
@@ -339,8 +340,9 @@ void BoundReport::selectRows(int bi)
         if (visible && !b.copies.isEmpty()) {
             const QVariant c = eval(b.copies, b.def->pos);
             if (!Values::isNull(c) && !Values::isNumber(c))
-                fail(b.def->pos, QStringLiteral("kopya sayısı bir sayı olmalı: '%1'")
-                                     .arg(Values::displayText(c)));
+                fail(
+                    b.def->pos,
+                    QStringLiteral("kopya sayısı bir sayı olmalı: '%1'").arg(core::displayText(c)));
             qint64 copies = 0;
             try {
                 copies = Values::isNull(c) ? 0 : Values::toDecimal(c).toInt64();

@@ -1,5 +1,6 @@
 #include "report/Expression.h"
 
+#include "core/DisplayText.h"
 #include "report/EvalError.h"
 #include "report/Values.h"
 
@@ -492,7 +493,7 @@ QVariant callFunction(const Node& n, Expression::Context& ctx)
     case F::IsNull:
         return Values::isNull(arg(0));
     case F::Format:
-        return Values::formatted(arg(0), Values::displayText(arg(1)));
+        return Values::formatted(arg(0), core::displayText(arg(1)));
     case F::Round: {
         const QVariant v = arg(0);
         if (Values::isNull(v))
@@ -513,15 +514,15 @@ QVariant callFunction(const Node& n, Expression::Context& ctx)
         return Values::compare(v, QVariant::fromValue<qlonglong>(0)) < 0 ? Values::negate(v) : v;
     }
     case F::Upper:
-        return turkish.toUpper(Values::displayText(arg(0)));
+        return turkish.toUpper(core::displayText(arg(0)));
     case F::Lower:
-        return turkish.toLower(Values::displayText(arg(0)));
+        return turkish.toLower(core::displayText(arg(0)));
     case F::Trim:
-        return Values::displayText(arg(0)).trimmed();
+        return core::displayText(arg(0)).trimmed();
     case F::Len:
-        return QVariant::fromValue<qlonglong>(Values::displayText(arg(0)).size());
+        return QVariant::fromValue<qlonglong>(core::displayText(arg(0)).size());
     case F::Substr: {
-        const QString s = Values::displayText(arg(0));
+        const QString s = core::displayText(arg(0));
         const qint64 start = arg(1).toLongLong();
         const qint64 length = n.args.size() > 2 ? arg(2).toLongLong() : s.size();
         if (start < 1 || length < 0)

@@ -1,5 +1,6 @@
 #include "report/Values.h"
 
+#include "core/DisplayText.h"
 #include "core/NumberFormat.h"
 #include "report/EvalError.h"
 
@@ -145,62 +146,30 @@ bool Values::isNumber(const QVariant& v)
     return k == Kind::Int || k == Kind::Decimal || k == Kind::Double;
 }
 
-QString Values::displayText(const QVariant& v)
-{
-    switch (kindOf(v)) {
-    case Kind::Null:
-    case Kind::Bytes:
-        return {};
-    case Kind::Bool:
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case Kind::Int:
-        return QString::number(v.toLongLong());
-    case Kind::Decimal: {
-        const core::Decimal d = v.value<core::Decimal>();
-        QString pattern = QStringLiteral(",0");
-        if (d.scale() > 0)
-            pattern += u'.' + QString(d.scale(), u'0');
-        return core::NumberFormatter::format(d, pattern);
-    }
-    case Kind::Double:
-        return core::NumberFormatter::format(v.toDouble(), QString());
-    case Kind::String:
-        return v.toString();
-    case Kind::Date:
-        return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-    case Kind::Time:
-        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
-    case Kind::DateTime:
-        return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-    case Kind::Other:
-        break;
-    }
-    return v.toString();
-}
-
 QString Values::formatted(const QVariant& v, const QString& format)
 {
     if (format.isEmpty())
-        return displayText(v);
+        return core::displayText(v);
     const bool numberPattern = format.contains(u'0') || format.contains(u'#');
     static const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
     switch (kindOf(v)) {
     case Kind::Int:
         return numberPattern ? core::NumberFormatter::format(v.toLongLong(), format)
-                             : displayText(v);
+                             : core::displayText(v);
     case Kind::Decimal:
         return numberPattern ? core::NumberFormatter::format(v.value<core::Decimal>(), format)
-                             : displayText(v);
+                             : core::displayText(v);
     case Kind::Double:
-        return numberPattern ? core::NumberFormatter::format(v.toDouble(), format) : displayText(v);
+        return numberPattern ? core::NumberFormatter::format(v.toDouble(), format)
+                             : core::displayText(v);
     case Kind::Date:
-        return numberPattern ? displayText(v) : turkish.toString(v.toDate(), format);
+        return numberPattern ? core::displayText(v) : turkish.toString(v.toDate(), format);
     case Kind::Time:
-        return numberPattern ? displayText(v) : turkish.toString(v.toTime(), format);
+        return numberPattern ? core::displayText(v) : turkish.toString(v.toTime(), format);
     case Kind::DateTime:
-        return numberPattern ? displayText(v) : turkish.toString(v.toDateTime(), format);
+        return numberPattern ? core::displayText(v) : turkish.toString(v.toDateTime(), format);
     default:
-        return displayText(v);
+        return core::displayText(v);
     }
 }
 
@@ -257,7 +226,7 @@ QVariant Values::add(const QVariant& a, const QVariant& b)
     const Kind ka = kindOf(a);
     const Kind kb = kindOf(b);
     if (ka == Kind::String || kb == Kind::String)
-        return displayText(a) + displayText(b);
+        return core::displayText(a) + core::displayText(b);
     qint64 days = 0;
     if (ka == Kind::Date && isIntegral(b, &days))
         return a.toDate().addDays(days);

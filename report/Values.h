@@ -33,12 +33,9 @@ public:
     static bool isNull(const QVariant& v) { return kindOf(v) == Kind::Null; }
     static bool isNumber(const QVariant& v);
 
-    // The text a value shows without a format: integers plainly, decimals
-    // grouped with all their places ("1.234,50"), dates "dd.MM.yyyy",
-    // times "HH:mm:ss".
-    static QString displayText(const QVariant& v);
     // With a format: a number pattern (core::NumberFormatter) for numbers,
     // a date/time pattern for dates and times; texts stay as they are.
+    // Without one, and for other values, core::displayText().
     static QString formatted(const QVariant& v, const QString& format);
 
     static bool truthy(const QVariant& v);

@@ -1,6 +1,7 @@
 #include "ui/GridColumn.h"
 
 #include "core/Decimal.h"
+#include "core/DisplayText.h"
 #include "core/NumberFormatItem.h"
 
 #include <QDate>
@@ -10,29 +11,6 @@
 namespace ui {
 
 namespace {
-
-const QString kDate = QStringLiteral("dd.MM.yyyy");
-const QString kTime = QStringLiteral("HH:mm:ss");
-const QString kDateTime = QStringLiteral("dd.MM.yyyy HH:mm:ss");
-
-QString plainText(const QVariant& v)
-{
-    switch (v.metaType().id()) {
-    case QMetaType::QDate:
-        return v.toDate().toString(kDate);
-    case QMetaType::QTime:
-        return v.toTime().toString(kTime);
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(kDateTime);
-    case QMetaType::QByteArray:
-        return {};
-    default:
-        break;
-    }
-    if (v.metaType() == QMetaType::fromType<core::Decimal>())
-        return core::NumberFormatItem::formatWith(v, GridColumn::defaultNumberPattern(v));
-    return v.toString();
-}
 
 QDate asDate(const QVariant& v)
 {
@@ -204,20 +182,14 @@ QString GridColumn::displayText(const QVariant& v) const
         return {};
     switch (m_display) {
     case Display::Auto:
-        // Integers without grouping: they are keys, codes and counts far
-        // more often than amounts.
-        if (isNumeric(v) && v.metaType() != QMetaType::fromType<core::Decimal>() &&
-            v.metaType().id() != QMetaType::Double && v.metaType().id() != QMetaType::Float)
-            return v.toString();
-        return plainText(v);
     case Display::Text:
-        return plainText(v);
+        return core::displayText(v);
     case Display::Date:
-        return asDate(v).toString(kDate);
+        return asDate(v).toString(core::DateDisplayFormat);
     case Display::Time:
-        return asTime(v).toString(kTime);
+        return asTime(v).toString(core::TimeDisplayFormat);
     case Display::DateTime:
-        return v.toDateTime().toString(kDateTime);
+        return v.toDateTime().toString(core::DateTimeDisplayFormat);
     case Display::FormatItem:
         if (m_formatItem)
             return m_formatItem->format(v);
@@ -270,8 +242,8 @@ QString GridColumn::footerText(const QVariant& v) const
     case Footer::None:
         return {};
     case Footer::Count:
-        return core::NumberFormatItem::formatWith(v, m_footerPattern.isEmpty() ? QStringLiteral(",0")
-                                                                         : m_footerPattern);
+        return core::NumberFormatItem::formatWith(
+            v, m_footerPattern.isEmpty() ? QStringLiteral(",0") : m_footerPattern);
     case Footer::Sum:
     case Footer::Custom:
         if (!m_footerPattern.isEmpty())

@@ -23,11 +23,11 @@ class GridColumn
 public:
     enum class Display
     {
-        Auto, // by the value: text, "dd.MM.yyyy", "HH:mm:ss", numbers as Number
-        Text,
-        Date,       // "dd.MM.yyyy"
-        Time,       // "HH:mm:ss"
-        DateTime,   // "dd.MM.yyyy HH:mm:ss"
+        Auto,       // by the value, as core::displayText() shows it
+        Text,       // the same
+        Date,       // core::DateDisplayFormat (of a date or a timestamp)
+        Time,       // core::TimeDisplayFormat
+        DateTime,   // core::DateTimeDisplayFormat
         FormatItem, // a shared NumberFormatItem (money, quantity)
         Pattern,    // a fixed numeric pattern such as ",0.00 ;-,0.00 "
         Number,     // the data layer's default: grouping, the value's own decimals

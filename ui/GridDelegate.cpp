@@ -1,5 +1,6 @@
 #include "ui/GridDelegate.h"
 
+#include "core/DisplayText.h"
 #include "core/NumberFormat.h"
 #include "db/Column.h"
 #include "db/Dataset.h"
@@ -26,8 +27,9 @@ struct Converted
 
 QDate readDate(const QString& text)
 {
-    for (const char* f : {"d.M.yyyy", "dd.MM.yyyy"}) {
-        const QDate d = QDate::fromString(text, QLatin1String(f));
+    // As shown, or without the leading zeros.
+    for (QStringView f : {core::DateDisplayFormat, QStringView(u"d.M.yyyy")}) {
+        const QDate d = QDate::fromString(text, f);
         if (d.isValid())
             return d;
     }

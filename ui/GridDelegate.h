@@ -8,7 +8,7 @@ namespace ui {
 class GridView;
 
 // Edits grid cells as text: numbers in their column's edit pattern, dates
-// as "dd.MM.yyyy", times as "HH:mm:ss". A typed text is turned into the
+// and times in the display formats (core/DisplayText.h). A typed text is turned into the
 // dataset column's type before it is written; text that does not read as
 // that type is refused with a message and the editor opens again with it.
 class GridDelegate : public QStyledItemDelegate

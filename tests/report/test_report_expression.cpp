@@ -20,16 +20,16 @@ core::Decimal dec(const char* text)
 std::shared_ptr<TableDataSource> basket()
 {
     auto t = std::make_shared<TableDataSource>(
-        QStringList{"STOK_ADI", "MIKTAR", "FIYAT", "TARIH", "SAAT", "BOS", "ADET"});
+        QStringList{"STOK_ADI", "MIKTAR", "FIYAT", "TARIH", "SAAT", "BOS", "ADET", "ORAN"});
     t->addRow({QStringLiteral("Süt"), QVariant::fromValue(dec("2.000")),
                QVariant::fromValue(dec("1234.50")), QDate(2024, 3, 12), QTime(14, 5, 10),
-               QVariant(), QVariant::fromValue<qlonglong>(3)});
+               QVariant(), QVariant::fromValue<qlonglong>(3), QVariant(1e-7)});
     t->addRow({QStringLiteral("Ekmek"), QVariant::fromValue(dec("1.000")),
                QVariant::fromValue(dec("10.25")), QDate(2024, 3, 11), QTime(9, 0, 0), QVariant(),
-               QVariant::fromValue<qlonglong>(4)});
+               QVariant::fromValue<qlonglong>(4), QVariant(1.5e16)});
     t->addRow({QStringLiteral("Çay"), QVariant::fromValue(dec("0.500")),
                QVariant::fromValue(dec("0.10")), QDate(2024, 3, 13), QTime(9, 0, 0), QVariant(),
-               QVariant::fromValue<qlonglong>(5)});
+               QVariant::fromValue<qlonglong>(5), QVariant(0.25)});
     t->setCurrentRow(0);
     return t;
 }
@@ -98,6 +98,8 @@ private slots:
         row("integer plain", "12345", "12345");
         row("date", "Fr_Rapor.TARIH", "12.03.2024");
         row("time", "Fr_Rapor.SAAT", "14:05:10");
+        // A double a source delivers shows as the grids show it: no exponent.
+        row("double plain", "Fr_Rapor.ORAN", "0,0000001");
         row("date plus days", "Fr_Rapor.TARIH + 20", "01.04.2024");
         row("date format", "FORMAT(Fr_Rapor.TARIH, 'd MMMM yyyy')", "12 Mart 2024");
         row("exact decimals", "0.1 + 0.2 = 0.3", "True");

@@ -1,6 +1,6 @@
 #include "core/Decimal.h"
-#include "ui/GridColumn.h"
 #include "core/NumberFormatItem.h"
+#include "ui/GridColumn.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -8,8 +8,8 @@
 Q_DECLARE_METATYPE(ui::GridColumn)
 
 using core::Decimal;
-using ui::GridColumn;
 using core::NumberFormatItem;
+using ui::GridColumn;
 
 namespace {
 
@@ -88,6 +88,15 @@ private slots:
             << plain << QVariant(qlonglong(12345)) << "12345";
         QTest::newRow("auto decimal: own places, grouped")
             << plain << dec("1234.500000") << "1.234,500000";
+        // As the reports and the spreadsheet texts show them.
+        QTest::newRow("auto double: decimal comma") << plain << QVariant(1234.5) << "1234,5";
+        QTest::newRow("auto double: no exponent") << plain << QVariant(1e-7) << "0,0000001";
+        QTest::newRow("auto bool: as the flags are kept") << plain << QVariant(true) << "True";
+        QTest::newRow("text display of a decimal")
+            << GridColumn(plain).setText() << dec("-1234.5") << "-1.234,5";
+        QTest::newRow("auto timestamp")
+            << plain << QVariant(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)))
+            << "02.01.2026 03:04:05";
         QTest::newRow("date of a timestamp")
             << GridColumn(plain).setDate() << QVariant(QDateTime(QDate(2026, 1, 2), QTime(3, 4)))
             << "02.01.2026";
