@@ -17,6 +17,7 @@ void CellGrid::clear()
 {
     m_rows.clear();
     m_columns = 0;
+    m_cells = 0;
 }
 
 void CellGrid::set(int row, int column, QVariant value)
@@ -30,12 +31,15 @@ void CellGrid::set(int row, int column, QVariant value)
     // Files list cells left to right; anything else is placed in order.
     if (cells.empty() || cells.back().first < column) {
         cells.emplace_back(column, std::move(value));
+        ++m_cells;
     } else {
         const auto it = std::lower_bound(cells.begin(), cells.end(), column, columnBefore);
-        if (it != cells.end() && it->first == column)
+        if (it != cells.end() && it->first == column) {
             it->second = std::move(value);
-        else
+        } else {
             cells.emplace(it, column, std::move(value));
+            ++m_cells;
+        }
     }
     m_columns = std::max(m_columns, column + 1);
 }

@@ -20,11 +20,14 @@ public:
 
     int rowCount() const { return static_cast<int>(m_rows.size()); }
     int columnCount() const { return m_columns; }
+    // Filled cells held; a cell set twice counts once.
+    qsizetype cellCount() const { return m_cells; }
 
 private:
     using Row = std::vector<std::pair<int, QVariant>>;
     std::vector<Row> m_rows;
     int m_columns = 0;
+    qsizetype m_cells = 0;
 };
 
 } // namespace sheet

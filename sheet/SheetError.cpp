@@ -7,4 +7,9 @@ SheetError::SheetError(QString message)
 {
 }
 
+SheetError SheetError::damagedExcelFile(const QString& reason)
+{
+    return SheetError(QStringLiteral("Dosya okunamadı: bozuk Excel dosyası (%1).").arg(reason));
+}
+
 } // namespace sheet

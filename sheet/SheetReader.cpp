@@ -1,6 +1,7 @@
 #include "sheet/SheetReader.h"
 
 #include "sheet/CsvReader.h"
+#include "sheet/ExcelDate.h"
 #include "sheet/XlsReader.h"
 #include "sheet/XlsxReader.h"
 
@@ -52,6 +53,45 @@ QVariant SheetReader::numberValue(double v)
     if (v == std::trunc(v) && v >= -limit && v <= limit)
         return QVariant(static_cast<qlonglong>(v));
     return QVariant(v);
+}
+
+QVariant SheetReader::typedNumber(double v, ExcelNumberFormat::Kind kind, bool date1904)
+{
+    using Kind = ExcelNumberFormat::Kind;
+    switch (kind) {
+    case Kind::Date: {
+        const QDate d = ExcelDate::toDate(v, date1904);
+        return d.isValid() ? QVariant(d) : QVariant(v);
+    }
+    case Kind::DateTime: {
+        const QDateTime dt = ExcelDate::toDateTime(v, date1904);
+        return dt.isValid() ? QVariant(dt) : QVariant(v);
+    }
+    case Kind::Time:
+        if (v >= 0 && v < 1)
+            return ExcelDate::toTime(v);
+        return typedNumber(v, Kind::DateTime, date1904);
+    case Kind::Number:
+        break;
+    }
+    return numberValue(v);
+}
+
+QString SheetReader::tooManyCellsMessage()
+{
+    return QStringLiteral("Dosya okunamadı: sayfada çok fazla dolu hücre var (en çok %1).")
+        .arg(grouped(MaxCells));
+}
+
+QString SheetReader::tooManyStringsMessage()
+{
+    return QStringLiteral("Dosya okunamadı: ortak metin tablosu çok büyük (en çok %1 metin).")
+        .arg(grouped(MaxCells));
+}
+
+QString SheetReader::grouped(qint64 n)
+{
+    return QLocale(QLocale::Turkish, QLocale::Turkey).toString(n);
 }
 
 QString SheetReader::checkReadable(const QString& path)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sheet/ExcelNumberFormat.h"
+
 #include <QLocale>
 #include <QString>
 #include <QVariant>
@@ -26,9 +28,16 @@ namespace sheet {
 //
 // A missing, unreadable or corrupt file, or one that is not of the kind its
 // extension says, gives a Turkish error text from open(), never a crash.
+// Files come from suppliers and are not trusted: a file that asks for more
+// than the limits below is refused with an error as well, so that it cannot
+// take the program's memory.
 class SheetReader
 {
 public:
+    // The most filled cells the sheet read may have, and the most texts in
+    // a shared string table: far beyond any price list, well within memory.
+    static constexpr qsizetype MaxCells = 4'000'000;
+
     virtual ~SheetReader();
 
     // The reader for the path's extension (.xls, .xlsx, .csv, any case);
@@ -53,10 +62,19 @@ public:
     static QString toText(const QVariant& value, const QLocale& locale = QLocale());
 
     static QString unsupportedTypeMessage(const QString& path);
+    // "Dosya okunamadı: …" for a sheet with more than MaxCells cells, and
+    // for a shared string table with more than MaxCells texts.
+    static QString tooManyCellsMessage();
+    static QString tooManyStringsMessage();
 
 protected:
     // A number as described above: whole numbers up to 2^53 as qlonglong.
     static QVariant numberValue(double v);
+    // A number under a cell format of the given kind: a date, time or both
+    // where it is one, the number itself otherwise.
+    static QVariant typedNumber(double v, ExcelNumberFormat::Kind kind, bool date1904);
+    // The number with Turkish digit grouping, for the limits in messages.
+    static QString grouped(qint64 n);
     // "Dosya bulunamadı" / "Dosya açılamadı" for a file that cannot be
     // read at all; empty when it can.
     static QString checkReadable(const QString& path);

@@ -2,6 +2,7 @@
 """Independent check of the spreadsheet writers, and sample files for the readers.
 
   sheet_tool.py dump FILE [--head N] [--tail N]   print the workbook as JSON
+  sheet_tool.py values FILE                       the first sheet of an .xls, values only
   sheet_tool.py make-xlsx FILE                    write a sample workbook with openpyxl
   sheet_tool.py make-broken-xlsx FILE             a zip whose workbook part is not XML
 
@@ -67,6 +68,34 @@ def dump_xls(path, head, tail):
         sheets.append({"name": sh.name, "nrows": sh.nrows, "ncols": sh.ncols,
                        "rows": rows, "widths": widths})
     return {"sheets": sheets}
+
+
+def values_xls(path):
+    """The cells of the first worksheet as xlrd reads them without formatting
+    details, so that hand-built files need no fonts or styles: null, {"s": text},
+    {"n": number}, {"d": [y, m, d, H, M, S]}, {"b": bool} or {"e": "#DIV/0!"}."""
+    import xlrd
+    book = xlrd.open_workbook(path)
+    sh = book.sheet_by_index(0)
+    rows = []
+    for r in range(sh.nrows):
+        out = []
+        for c in range(sh.ncols):
+            cell = sh.cell(r, c)
+            if cell.ctype in (xlrd.XL_CELL_EMPTY, xlrd.XL_CELL_BLANK):
+                out.append(None)
+            elif cell.ctype == xlrd.XL_CELL_TEXT:
+                out.append({"s": cell.value})
+            elif cell.ctype == xlrd.XL_CELL_NUMBER:
+                out.append({"n": float(cell.value)})
+            elif cell.ctype == xlrd.XL_CELL_DATE:
+                out.append({"d": list(xlrd.xldate_as_tuple(cell.value, book.datemode))})
+            elif cell.ctype == xlrd.XL_CELL_BOOLEAN:
+                out.append({"b": bool(cell.value)})
+            else:
+                out.append({"e": xlrd.error_text_from_code.get(cell.value, "?")})
+        rows.append(out)
+    return {"nrows": sh.nrows, "ncols": sh.ncols, "rows": rows}
 
 
 def dump_xlsx(path, head, tail):
@@ -156,6 +185,8 @@ def main(argv):
             args = args[2:]
         dump = dump_xls if path.lower().endswith(".xls") else dump_xlsx
         json.dump(dump(path, head, tail), sys.stdout, ensure_ascii=False)
+    elif command == "values":
+        json.dump(values_xls(path), sys.stdout, ensure_ascii=False)
     elif command == "make-xlsx":
         make_xlsx(path)
     elif command == "make-broken-xlsx":
