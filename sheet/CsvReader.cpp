@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace sheet {
 
@@ -22,7 +23,8 @@ QString CsvReader::open(const QString& path)
                                                    "dosyasına benziyor, uzantısını düzeltin."));
     if (bytes.contains('\0') && !bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF"))
         return corruptMessage(path, QStringLiteral("Dosya bir CSV metin dosyası değil."));
-    parse(bytes);
+    if (const QString error = parse(bytes); !error.isEmpty())
+        return corruptMessage(path, error);
     return {};
 }
 
@@ -75,7 +77,7 @@ QChar CsvReader::detectSeparator(QStringView text)
     return u';';
 }
 
-void CsvReader::parse(const QByteArray& bytes)
+QString CsvReader::parse(const QByteArray& bytes)
 {
     m_grid.clear();
     const QString text = decode(bytes);
@@ -86,12 +88,30 @@ void CsvReader::parse(const QByteArray& bytes)
     QString field;
     bool quoted = false; // inside quotes
     bool lineHasData = false;
+    QString error;
+    // False, with the error set, once the file goes past a limit.
     const auto endField = [&] {
-        if (!field.isEmpty())
+        if (column >= MaxColumns) {
+            error = QStringLiteral("Dosya okunamadı: %1. satırda çok fazla sütun var (en çok %2).")
+                        .arg(grouped(row + 1), grouped(MaxColumns));
+            return false;
+        }
+        if (!field.isEmpty()) {
+            if (row >= MaxRows) {
+                error = QStringLiteral("Dosya okunamadı: dosyada çok fazla satır var (en çok %1).")
+                            .arg(grouped(MaxRows));
+                return false;
+            }
             m_grid.set(row, column, field);
+            if (m_grid.cellCount() > MaxCells) {
+                error = tooManyCellsMessage();
+                return false;
+            }
+        }
         field.clear();
         ++column;
         lineHasData = true;
+        return true;
     };
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -113,13 +133,16 @@ void CsvReader::parse(const QByteArray& bytes)
             quoted = true;
             lineHasData = true;
         } else if (c == m_separator) {
-            endField();
+            if (!endField())
+                break;
         } else if (c == u'\r' || c == u'\n') {
             if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
                 ++i;
-            if (lineHasData || !field.isEmpty())
-                endField();
-            ++row;
+            if ((lineHasData || !field.isEmpty()) && !endField())
+                break;
+            // Empty lines past the limit do no harm; a field on one is
+            // refused above.
+            row = std::min(row + 1, MaxRows);
             column = 0;
             lineHasData = false;
         } else {
@@ -127,8 +150,11 @@ void CsvReader::parse(const QByteArray& bytes)
             lineHasData = true;
         }
     }
-    if (lineHasData || !field.isEmpty())
+    if (error.isEmpty() && (lineHasData || !field.isEmpty()))
         endField();
+    if (!error.isEmpty())
+        m_grid.clear();
+    return error;
 }
 
 } // namespace sheet

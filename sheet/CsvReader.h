@@ -13,12 +13,19 @@ namespace sheet {
 // after its byte order mark, windows-1254 otherwise. The separator is the
 // one of ';', ',' and tab that occurs most often in the first line outside
 // quotes (';' when none does). All cells are text.
+//
+// A line may hold at most MaxColumns fields and the file at most MaxRows
+// lines (the limits of an Excel sheet), and MaxCells filled cells.
 class CsvReader final : public SheetReader
 {
 public:
+    static constexpr int MaxColumns = 16384;
+    static constexpr int MaxRows = 1048576;
+
     QString open(const QString& path) override;
-    // The same from bytes in memory.
-    void parse(const QByteArray& bytes);
+    // The same from bytes in memory. Empty when it worked, otherwise the
+    // reason ("Dosya okunamadı: …"); the cells are then cleared.
+    [[nodiscard]] QString parse(const QByteArray& bytes);
 
     int sheetCount() const override { return 1; }
     int rowCount() const override { return m_grid.rowCount(); }

@@ -1,6 +1,5 @@
 #include "sheet/XlsxReader.h"
 
-#include "sheet/ExcelDate.h"
 #include "sheet/ExcelNumberFormat.h"
 #include "sheet/ZipArchive.h"
 
@@ -17,6 +16,10 @@ namespace {
 
 constexpr int MaxRows = 1048576;
 constexpr int MaxColumns = 16384;
+// A workbook's relationships and cell formats number in the tens or
+// hundreds (Excel stops at 64,000 formats).
+constexpr qsizetype MaxRelationships = 65536;
+constexpr qsizetype MaxStyles = 65536;
 
 using Kind = ExcelNumberFormat::Kind;
 
@@ -45,8 +48,13 @@ std::unique_ptr<QIODevice> part(const ZipArchive& zip, const QString& name, bool
     return device;
 }
 
-void checkXml(const QXmlStreamReader& xml, const QString& name)
+// Ends the parse of a part that did not read to its end: past the bound on
+// inflated bytes, or not XML.
+void checkXml(const QXmlStreamReader& xml, const ZipArchive& zip, const QString& name)
 {
+    if (zip.readLimitExceeded())
+        broken(QStringLiteral("Dosya okunamadı: dosyanın açılmış içeriği çok büyük (en çok %1 MB).")
+                   .arg(XlsxReader::MaxInflatedSize >> 20));
     if (xml.hasError())
         broken(QStringLiteral("Dosyanın \"%1\" bölümü bozuk: %2").arg(name, xml.errorString()));
 }
@@ -83,11 +91,14 @@ QHash<QString, Relationship> readRelationships(const ZipArchive& zip, const QStr
         const auto a = xml.attributes();
         if (a.value(QLatin1String("TargetMode")) == u"External")
             continue;
+        if (rels.size() >= MaxRelationships)
+            broken(QStringLiteral("Dosya okunamadı: \"%1\" bölümünde çok fazla ilişki var.")
+                       .arg(relsName));
         rels.insert(a.value(QLatin1String("Id")).toString(),
                     {a.value(QLatin1String("Type")).toString(),
                      resolve(folder, a.value(QLatin1String("Target")).toString())});
     }
-    checkXml(xml, relsName);
+    checkXml(xml, zip, relsName);
     return rels;
 }
 
@@ -138,10 +149,13 @@ std::vector<QString> readSharedStrings(const ZipArchive& zip, const QString& mem
         return strings;
     QXmlStreamReader xml(device.get());
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
-            strings.push_back(readRichText(xml));
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"si")
+            continue;
+        if (static_cast<qsizetype>(strings.size()) >= SheetReader::MaxCells)
+            broken(SheetReader::tooManyStringsMessage());
+        strings.push_back(readRichText(xml));
     }
-    checkXml(xml, member);
+    checkXml(xml, zip, member);
     return strings;
 }
 
@@ -159,6 +173,10 @@ std::vector<Kind> readStyles(const ZipArchive& zip, const QString& member)
         const auto token = xml.readNext();
         if (token == QXmlStreamReader::StartElement) {
             const auto name = xml.name();
+            if ((name == u"numFmt" && codes.size() >= MaxStyles) ||
+                (name == u"xf" && inCellXfs && static_cast<qsizetype>(kinds.size()) >= MaxStyles))
+                broken(QStringLiteral("Dosya okunamadı: \"%1\" bölümünde çok fazla biçim var.")
+                           .arg(member));
             if (name == u"numFmt") {
                 codes.insert(xml.attributes().value(QLatin1String("numFmtId")).toInt(),
                              xml.attributes().value(QLatin1String("formatCode")).toString());
@@ -172,7 +190,7 @@ std::vector<Kind> readStyles(const ZipArchive& zip, const QString& member)
             inCellXfs = false;
         }
     }
-    checkXml(xml, member);
+    checkXml(xml, zip, member);
     return kinds;
 }
 
@@ -199,27 +217,6 @@ bool parseReference(QStringView ref, int& row, int& column)
     return true;
 }
 
-QVariant numberCell(double v, Kind kind, bool date1904)
-{
-    switch (kind) {
-    case Kind::Date: {
-        const QDate d = ExcelDate::toDate(v, date1904);
-        return d.isValid() ? QVariant(d) : QVariant(v);
-    }
-    case Kind::DateTime: {
-        const QDateTime dt = ExcelDate::toDateTime(v, date1904);
-        return dt.isValid() ? QVariant(dt) : QVariant(v);
-    }
-    case Kind::Time:
-        if (v >= 0 && v < 1)
-            return ExcelDate::toTime(v);
-        return numberCell(v, Kind::DateTime, date1904);
-    case Kind::Number:
-        break;
-    }
-    return {};
-}
-
 } // namespace
 
 QString XlsxReader::open(const QString& path)
@@ -241,6 +238,7 @@ QString XlsxReader::open(const QString& path)
         return corruptMessage(
             path, QStringLiteral("Dosya bozuk ya da geçerli bir Excel (.xlsx) dosyası değil (%1).")
                       .arg(error));
+    zip.setReadLimit(MaxInflatedSize);
 
     try {
         // The package names its main part; Excel's own place is the default.
@@ -286,7 +284,7 @@ QString XlsxReader::open(const QString& path)
                         firstSheet = rel.target;
                 }
             }
-            checkXml(xml, workbook);
+            checkXml(xml, zip, workbook);
         }
         if (firstSheet.isEmpty())
             broken(QStringLiteral("Dosyada çalışma sayfası yok."));
@@ -304,12 +302,18 @@ QString XlsxReader::open(const QString& path)
             if (xml.readNext() != QXmlStreamReader::StartElement)
                 continue;
             if (xml.name() == u"row") {
+                // Checked before it is counted from 0: a row "-2147483648"
+                // minus one does not exist as an int.
+                const auto number = xml.attributes().value(QLatin1String("r"));
                 bool ok = false;
-                const int r = xml.attributes().value(QLatin1String("r")).toInt(&ok);
-                row = ok ? r - 1 : row + 1;
+                const qlonglong r = number.toLongLong(&ok);
+                if (!ok && !number.isEmpty())
+                    broken(QStringLiteral("Geçersiz satır numarası: %1").arg(number.toString()));
+                const qlonglong next = ok ? r : qlonglong(row) + 2;
+                if (next < 1 || next > MaxRows)
+                    broken(QStringLiteral("Geçersiz satır numarası: %1").arg(next));
+                row = static_cast<int>(next - 1);
                 column = -1;
-                if (row < 0 || row >= MaxRows)
-                    broken(QStringLiteral("Geçersiz satır numarası: %1").arg(r));
                 continue;
             }
             if (xml.name() != u"c")
@@ -368,14 +372,16 @@ QString XlsxReader::open(const QString& path)
                     const Kind kind = style >= 0 && style < static_cast<int>(kinds.size())
                                           ? kinds[static_cast<size_t>(style)]
                                           : Kind::Number;
-                    value = kind == Kind::Number ? numberValue(d) : numberCell(d, kind, date1904);
+                    value = typedNumber(d, kind, date1904);
                 }
             }
             if (value.typeId() == QMetaType::QString && value.toString().isEmpty())
                 continue;
             m_grid.set(r, c, std::move(value));
+            if (m_grid.cellCount() > MaxCells)
+                broken(tooManyCellsMessage());
         }
-        checkXml(xml, firstSheet);
+        checkXml(xml, zip, firstSheet);
         m_sheets = sheets;
     } catch (const ParseError& e) {
         m_grid.clear();

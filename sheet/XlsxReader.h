@@ -9,9 +9,15 @@ namespace sheet {
 // parsed with QXmlStreamReader. The first worksheet of the workbook is
 // found through the package relationships, its cells read whole at open();
 // styles.xml tells which number formats are dates.
+//
+// The parts are inflated as they are parsed; together they may inflate to
+// at most MaxInflatedSize bytes, so that a small zip bomb is refused with an
+// error instead of taking the memory.
 class XlsxReader final : public SheetReader
 {
 public:
+    static constexpr qint64 MaxInflatedSize = 256LL << 20;
+
     QString open(const QString& path) override;
 
     int sheetCount() const override { return m_sheets; }

@@ -7,7 +7,7 @@
 
 namespace sheet {
 
-ZipArchive::ZipArchive() = default;
+ZipArchive::ZipArchive() : m_budget(std::make_shared<ReadBudget>()) {}
 
 ZipArchive::~ZipArchive()
 {
@@ -58,7 +58,18 @@ std::unique_ptr<QIODevice> ZipArchive::entry(const QString& name) const
     zip_file_t* file = zip_fopen(m_zip, stored.toUtf8().constData(), 0);
     if (!file)
         return nullptr;
-    return std::make_unique<ZipEntryDevice>(file);
+    return std::make_unique<ZipEntryDevice>(file, m_budget);
+}
+
+void ZipArchive::setReadLimit(qint64 bytes)
+{
+    m_budget->left = bytes;
+    m_budget->exceeded = false;
+}
+
+bool ZipArchive::readLimitExceeded() const
+{
+    return m_budget->exceeded;
 }
 
 } // namespace sheet
