@@ -2,6 +2,7 @@
 
 #include "core/NumberFormat.h"
 #include "db/Error.h"
+#include "db/ErrorText.h"
 #include "ui/Prompts.h"
 
 #include <QLibraryInfo>
@@ -38,7 +39,13 @@ void Application::showCurrentException()
     try {
         throw;
     } catch (const db::Error& e) {
-        showError(e.message());
+        // A plain Turkish sentence, with the engine's own words below it
+        // for whoever has to fix it.
+        const db::ErrorText text = db::errorText(e);
+        QString shown = text.sentence;
+        if (text.cause != db::ErrorText::Cause::Other && !text.detail.isEmpty())
+            shown += QStringLiteral("\n\n") + text.detail;
+        showError(shown);
     } catch (const std::exception& e) {
         showError(QString::fromLocal8Bit(e.what()));
     } catch (...) {

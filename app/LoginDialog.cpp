@@ -215,6 +215,8 @@ void LoginDialog::onShow()
     if (!settings.fileFound)
         throw db::Error(QStringLiteral("Veri tabanı ayar dosyası bulunamadı: %1")
                             .arg(QDir::toNativeSeparators(core::ProgramPaths::dbIniPath())));
+    if (const QString problem = settings.folderProblem(); !problem.isEmpty())
+        throw db::Error(problem);
 
     auto& firma = data::company();
     firma.connectTo(core::ProgramPaths::companyDatabasePath(m_databaseFolder), m_dbUser,

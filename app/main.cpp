@@ -1,7 +1,9 @@
 #include "app/Application.h"
 #include "app/LoginDialog.h"
 #include "app/ProcessShutdown.h"
+#include "core/ProgramPaths.h"
 #include "data/DataModules.h"
+#include "db/Engine.h"
 #include "report-ui/ReportRunner.h"
 #include "sale/CapsLock.h"
 #include "sale/PaymentDialog.h"
@@ -12,6 +14,11 @@
 int main(int argc, char** argv)
 {
     app::Application application(argc, argv);
+    // Before anything touches the engine: this installation's own lock
+    // folder, so that no other embedded process on the computer can stall it.
+    QString lockError;
+    if (db::useInstallationLockFolder(core::ProgramPaths::programDir(), &lockError).isEmpty())
+        qWarning("%s", qPrintable(lockError));
     app::Application::loadTurkishTranslations();
     app::Application::setTurkishFormats();
 
@@ -21,6 +28,7 @@ int main(int argc, char** argv)
 
     app::ProcessShutdown::install([&modules](bool displayLost) {
         modules.abandon();
+        db::shutdownEngine();
         if (!displayLost)
             sale::CapsLock::restore();
     });

@@ -3,6 +3,9 @@
 #include "core/IniFile.h"
 #include "core/ProgramPaths.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace data {
 
 namespace {
@@ -27,6 +30,20 @@ DbSettings DbSettings::load(const QString& path)
     if (s.user.isEmpty())
         s.user = QString::fromLatin1(DefaultUser);
     return s;
+}
+
+QString DbSettings::folderProblem() const
+{
+    // "host:/path" or "host/port:/path" is on a server.
+    const qsizetype colon = folder.indexOf(u':');
+    if (colon > 1 && !folder.left(colon).startsWith(u'/'))
+        return {};
+    if (!folder.trimmed().isEmpty() && QFileInfo(folder).isDir())
+        return {};
+    return QStringLiteral("Veri tabanı klasörü bulunamadı: %1. Ayarlar/Db_Ayar.ini dosyasındaki "
+                          "'Veri Tabani Yol' değerini kontrol edin.")
+        .arg(folder.trimmed().isEmpty() ? QStringLiteral("(boş)")
+                                        : QDir::toNativeSeparators(folder));
 }
 
 } // namespace data

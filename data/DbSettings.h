@@ -23,6 +23,11 @@ struct DbSettings
     QString user = QString::fromLatin1(DefaultUser);
     QString password = QString::fromLatin1(DefaultPassword);
 
+    // The Turkish sentence for a database folder that is not set or does not
+    // exist; empty when it is there, and for a folder on a server
+    // ("host:/path"), which only the server can check.
+    QString folderProblem() const;
+
     // Reads the file beside the program (core::ProgramPaths::dbIniPath()).
     static DbSettings load();
     static DbSettings load(const QString& path);

@@ -6,8 +6,8 @@
 #include "core/ProgramPaths.h"
 #include "data/DataModules.h"
 #include "sale/SaleScreen.h"
-#include "tests/support/TestInstallation.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/support/TestInstallation.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -321,20 +321,46 @@ private slots:
     void databaseProblems_data()
     {
         QTest::addColumn<QString>("problem");
-        QTest::newRow("no Db_Ayar.ini") << "noini";
-        QTest::newRow("company database missing") << "nocompany";
-        QTest::newRow("data database missing") << "nodata";
+        // What the first message starts with; <root> is the installation.
+        QTest::addColumn<QString>("message");
+        const QString checkIni = QStringLiteral(
+            ". Ayarlar/Db_Ayar.ini dosyasındaki 'Veri Tabani Yol' değerini kontrol edin.");
+        QTest::newRow("no Db_Ayar.ini") << "noini"
+                                        << "Veri tabanı ayar dosyası bulunamadı: ";
+        QTest::newRow("folder missing")
+            << "nofolder"
+            << "Veri tabanı klasörü bulunamadı: <root>/YokKlasor" + checkIni;
+        QTest::newRow("folder not set") << "emptyfolder"
+                                        << "Veri tabanı klasörü bulunamadı: (boş)" + checkIni;
+        QTest::newRow("company database missing")
+            << "nocompany"
+            << "Veri tabanı dosyası bulunamadı: <root>/Veri/FIRMA.FDB";
+        QTest::newRow("company database not a database")
+            << "notadatabase"
+            << "<root>/Veri/FIRMA.FDB bir veri tabanı dosyası değil veya bozuk.\n\n";
+        QTest::newRow("data database missing") << "nodata"
+                                               << "";
     }
     void databaseProblems()
     {
         QFETCH(QString, problem);
+        QFETCH(QString, message);
+        message.replace(QStringLiteral("<root>"), inst->rootDir());
+        const QString companyFile = inst->databaseDir() + QStringLiteral("/FIRMA.FDB");
         if (problem == u"noini") {
             QVERIFY(QFile::remove(inst->dbIniPath()));
-        } else if (problem == u"nocompany") {
+        } else if (problem == u"nofolder" || problem == u"emptyfolder") {
             core::IniFile ini;
             ini.setValue(QStringLiteral("DB_YOL"), QStringLiteral("Veri Tabani Yol"),
-                         inst->rootDir() + QStringLiteral("/YokKlasor"));
+                         problem == u"nofolder" ? inst->rootDir() + QStringLiteral("/YokKlasor")
+                                                : QString());
             QVERIFY(ini.save(inst->dbIniPath()));
+        } else if (problem == u"nocompany") {
+            QVERIFY(QFile::remove(companyFile));
+        } else if (problem == u"notadatabase") {
+            QFile file(companyFile);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("bu bir veri tabani degil\n");
         } else {
             inst->exec(Database::Company,
                        QStringLiteral("UPDATE FIRMA_TANIM SET DATA_YOL = 'YOK' WHERE "
@@ -345,8 +371,7 @@ private slots:
             QCOMPARE(prompts->count(), 1);
             QCOMPARE(prompts->last().icon, QMessageBox::Critical);
             QCOMPARE(f.companyBox->count(), 0);
-            if (problem == u"noini")
-                QVERIFY(prompts->last().text.contains(QStringLiteral("Db_Ayar.ini")));
+            QVERIFY2(prompts->last().text.startsWith(message), qPrintable(prompts->last().text));
         }
         type(f, QStringLiteral("01"), QStringLiteral("admin"), QStringLiteral("admin"), true);
         clickTamam(f);
