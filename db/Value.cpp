@@ -1,5 +1,7 @@
 #include "Value.h"
 
+#include "core/DisplayText.h"
+
 #include <cmath>
 #include <limits>
 
@@ -16,17 +18,16 @@ QString Value::asString() const
 {
     if (isNull())
         return QString();
+    // Numbers keep the plain notation that Decimal::parse reads back
+    // ("1234.50"); dates, times and flags read as the program shows them.
     if (isDecimal(m_v))
         return m_v.value<core::Decimal>().toString();
     switch (m_v.typeId()) {
     case QMetaType::QDate:
-        return m_v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
     case QMetaType::QTime:
-        return m_v.toTime().toString(QStringLiteral("HH:mm:ss"));
     case QMetaType::QDateTime:
-        return m_v.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
     case QMetaType::Bool:
-        return m_v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        return core::displayText(m_v);
     case QMetaType::QByteArray:
         return QString::fromUtf8(m_v.toByteArray());
     default:
