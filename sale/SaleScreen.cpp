@@ -1,6 +1,7 @@
 #include "sale/SaleScreen.h"
 
 #include "core/Clock.h"
+#include "core/DisplayText.h"
 #include "core/NumberFormat.h"
 #include "data/BasketLine.h"
 #include "data/DataModules.h"
@@ -50,8 +51,6 @@ const QString BasketSelect = QStringLiteral(
 const QString StokSelect = QStringLiteral("SELECT * FROM STOK WHERE BARKOD=:P1");
 const QString TotalSelect = QStringLiteral("Select Sum(Tutar) AS Tutar From TMP_SATIS ");
 const QString BasketDelete = QStringLiteral("Delete From TMP_SATIS");
-const QString DateFormat = QStringLiteral("dd.MM.yyyy");
-const QString TimeFormat = QStringLiteral("HH:mm:ss");
 
 QPushButton* commandButton(QWidget* parent, const char* name, const QString& caption,
                            const QString& key)
@@ -396,8 +395,8 @@ void SaleScreen::showEvent(QShowEvent* event)
 
 void SaleScreen::timerTick()
 {
-    dateLabel->setText(core::Clock::today().toString(DateFormat));
-    timeLabel->setText(core::Clock::currentTime().toString(TimeFormat));
+    dateLabel->setText(core::Clock::today().toString(core::DateDisplayFormat));
+    timeLabel->setText(core::Clock::currentTime().toString(core::TimeDisplayFormat));
 }
 
 void SaleScreen::updateTotal()
@@ -456,8 +455,8 @@ void SaleScreen::scan()
         return;
     }
 
-    QDate tarih = QDate::fromString(dateLabel->text(), DateFormat);
-    QTime saat = QTime::fromString(timeLabel->text(), TimeFormat);
+    QDate tarih = QDate::fromString(dateLabel->text(), core::DateDisplayFormat);
+    QTime saat = QTime::fromString(timeLabel->text(), core::TimeDisplayFormat);
     if (!tarih.isValid())
         tarih = core::Clock::today();
     if (!saat.isValid())
