@@ -16,10 +16,8 @@ set_target_properties(vantiro::zint PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES ${ZINT_INCLUDE_DIR})
 
 pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
-pkg_check_modules(FREEXL REQUIRED IMPORTED_TARGET freexl)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 add_library(vantiro::xlsxwriter ALIAS PkgConfig::XLSXWRITER)
-add_library(vantiro::freexl ALIAS PkgConfig::FREEXL)
 add_library(vantiro::sodium ALIAS PkgConfig::SODIUM)
 add_library(vantiro::zip ALIAS PkgConfig::LIBZIP)

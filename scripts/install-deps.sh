@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-translations-l10n libgl-dev libx11-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
-  libzint-dev libxlsxwriter-dev libfreexl-dev libsodium-dev libzip-dev
+  libzint-dev libxlsxwriter-dev libsodium-dev libzip-dev
   fonts-dejavu-core
   python3-xlrd python3-openpyxl poppler-utils
   xvfb xauth

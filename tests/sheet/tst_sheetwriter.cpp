@@ -207,7 +207,7 @@ void TestSheetWriter::headerOnly()
 // More rows than an .xls sheet holds: the rest go to "Sayfa2" under a
 // repeated header. The strings make the shared string table run over many
 // CONTINUE records, and the file is big enough to need DIFAT sectors. Dates
-// stand in every 100th row only: freexl takes long over each date.
+// stand in every 100th row only.
 void TestSheetWriter::spillsToNextSheet()
 {
     const QString path = m_dir.filePath("buyuk.xls");
@@ -254,7 +254,7 @@ void TestSheetWriter::spillsToNextSheet()
     QCOMPARE(second["rows"].toObject()["1"].toArray(), dataRow(65535));
     QCOMPARE(second["rows"].toObject()[QString::number(rows - 65535)].toArray(), dataRow(rows - 1));
 
-    // Our own reader (freexl) on the same file.
+    // Our own reader on the same file.
     sheet::XlsReader reader;
     QCOMPARE(reader.open(path), QString());
     QCOMPARE(reader.sheetCount(), 2);
