@@ -5,7 +5,6 @@
 #include "Statement.h"
 #include "Transaction.h"
 
-#include <QScopeGuard>
 #include <cstring>
 #include <optional>
 
@@ -49,8 +48,8 @@ bool sameValue(const QVariant& a, const QVariant& b)
 // The refresh statement of a table's dataset: the select's columns and
 // tables with the row's key as the only condition. What follows the select's
 // tables - its own conditions, order, plan - is left out: the posted row is
-// re-read even when it no longer matches them. A select that groups or
-// joins several selects has no rows of the table to re-read; the table's
+// re-read even when it no longer matches them. A select that groups rows
+// or is a union of selects has no rows of the table to re-read; the table's
 // own row is read then.
 QString refreshSelect(const QString& select, const QString& table)
 {
@@ -74,13 +73,16 @@ QString refreshSelect(const QString& select, const QString& table)
     };
 
     QString qualifier = table;
-    qsizetype cut = 0; // after the last piece of code that stays
+    // The head ends after its last piece of code: comments between it and
+    // the cut-off clause go too, as a line comment would swallow the key.
+    qsizetype cut = -1;
+    qsizetype codeEnd = 0;
     int depth = 0;
     bool inFrom = false;
     SqlLexer::Token t;
     while (lex.nextCode(t)) {
-        const qsizetype end = t.end;
-        auto keep = qScopeGuard([&cut, end] { cut = end; });
+        const qsizetype before = codeEnd;
+        codeEnd = t.end;
         if (t.kind == SqlLexer::Kind::Symbol) {
             if (select[t.begin] == u'(')
                 ++depth;
@@ -98,7 +100,7 @@ QString refreshSelect(const QString& select, const QString& table)
             lex.isKeyword(t, QLatin1String("UNION")))
             return byTable;
         if (isOneOf(t, clauses)) {
-            keep.dismiss();
+            cut = before;
             break;
         }
         if (inFrom && (t.kind == SqlLexer::Kind::Word || t.kind == SqlLexer::Kind::QuotedName) &&
@@ -113,8 +115,8 @@ QString refreshSelect(const QString& select, const QString& table)
                 qualifier = select.mid(a.begin, a.end - a.begin);
         }
     }
-    // Comments after the tables are left out with the rest: a line comment
-    // would swallow the condition.
+    if (cut < 0)
+        cut = codeEnd;
     return QStringView(select).left(cut).trimmed().toString() +
            QStringLiteral(" WHERE %1.ID = :OLD_ID").arg(qualifier);
 }

@@ -26,7 +26,7 @@ QString useInstallationLockFolder(const QString& installationDir, QString* error
             *error = why;
         return QString();
     };
-    if (qEnvironmentVariableIsSet(LockVariable))
+    if (!qEnvironmentVariableIsEmpty(LockVariable))
         return qEnvironmentVariable(LockVariable);
     if (fb::hasUsedEngine())
         return fail(QStringLiteral("Veri tabanı motorunun kilit klasörü ayarlanamadı: motor "

@@ -539,6 +539,8 @@ private slots:
         QTest::newRow("comment with a where")
             << "select * from item /* where nothing */ -- order by\nwhere id > 0"
             << "";
+        QTest::newRow("line comment at the end") << "select * from item -- every row"
+                                                 << "";
     }
 
     void postRereadsRowOfAnySelect()
