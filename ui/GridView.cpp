@@ -4,11 +4,13 @@
 #include "db/Error.h"
 #include "ui/GridDelegate.h"
 #include "ui/GridExporter.h"
+#include "ui/GridFilterRow.h"
 #include "ui/GridFooter.h"
 #include "ui/GridHeader.h"
 #include "ui/GridModel.h"
 #include "ui/GridPart.h"
 #include "ui/GridProxy.h"
+#include "ui/GridSummary.h"
 #include "ui/Prompts.h"
 
 #include <QApplication>
@@ -75,7 +77,6 @@ GridView::GridView(QWidget* parent) : QFrame(parent)
         box->addWidget(part, 1);
         box->addWidget(footer);
         m_parts[i] = part;
-        m_footers[i] = footer;
         m_containers[i] = container;
         layout->addWidget(container, 0, i);
     }
@@ -107,13 +108,14 @@ GridView::GridView(QWidget* parent) : QFrame(parent)
     m_vbar->hide();
     m_hbar->hide();
 
-    m_footerTimer = new QTimer(this);
-    m_footerTimer->setSingleShot(true);
-    m_footerTimer->setInterval(0);
-    connect(m_footerTimer, &QTimer::timeout, this, [this] {
-        if (m_footerDirty && hasFooter())
-            computeFooter();
-    });
+    const QList<GridPart*> parts(std::begin(m_parts), std::end(m_parts));
+    m_filterRow = new GridFilterRow(this, parts, m_proxy);
+    connect(m_filterRow, &GridFilterRow::edited, this, &GridView::applyFilter);
+    connect(m_filterRow, &GridFilterRow::clicked, this, &GridView::activateFilterRow);
+    connect(m_filterRow, &GridFilterRow::left, this, &GridView::leaveFilterRow);
+    m_summary = new GridSummary(m_model, m_proxy, parts, this);
+    connect(m_summary, &GridSummary::recalculated, this, &GridView::footerRecalculated);
+
     m_fillTimer = new QTimer(this);
     m_fillTimer->setSingleShot(true);
     m_fillTimer->setInterval(0);
@@ -131,9 +133,6 @@ GridView::GridView(QWidget* parent) : QFrame(parent)
                         m_widths[logical] = size;
                     updatePartWidths();
                 });
-        connect(header, &GridHeader::filterEdited, this, &GridView::onFilterEdited);
-        connect(header, &GridHeader::filterRowClicked, this, &GridView::activateFilterRow);
-        connect(header, &GridHeader::leaveFilterRow, this, &GridView::leaveFilterRow);
         connect(part->horizontalScrollBar(), &QScrollBar::valueChanged, part->footer(),
                 qOverload<>(&QWidget::update));
         connect(part->horizontalScrollBar(), &QScrollBar::valueChanged, header,
@@ -162,12 +161,6 @@ GridView::GridView(QWidget* parent) : QFrame(parent)
             [this](int row, int column) { emit cellEdited(row, m_model->column(column).field()); });
     connect(m_model, &GridModel::editFailed, this, &GridView::showError);
 
-    const auto footerDirty = [this] { scheduleFooter(); };
-    connect(m_proxy, &QAbstractItemModel::rowsInserted, this, footerDirty);
-    connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, footerDirty);
-    connect(m_proxy, &QAbstractItemModel::modelReset, this, footerDirty);
-    connect(m_proxy, &QAbstractItemModel::layoutChanged, this, footerDirty);
-    connect(m_proxy, &QAbstractItemModel::dataChanged, this, footerDirty);
     connect(m_proxy, &QAbstractItemModel::modelReset, this, &GridView::scheduleFill);
     connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, &GridView::scheduleFill);
     connect(m_proxy, &QAbstractItemModel::rowsInserted, this, [this] {
@@ -175,18 +168,6 @@ GridView::GridView(QWidget* parent) : QFrame(parent)
         // the rest.
         if (needsAllRows())
             scheduleFill();
-    });
-
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget*) {
-        if (!m_filterEditing)
-            return;
-        bool inEditors = false;
-        for (GridPart* part : m_parts)
-            inEditors = inEditors || part->gridHeader()->hasEditorFocus();
-        if (!inEditors && !m_proxy->hasFilter()) {
-            m_filterEditing = false;
-            updateHints();
-        }
     });
 
     m_parts[Center]->viewport()->installEventFilter(this);
@@ -204,6 +185,10 @@ GridView::~GridView()
     const QList<QObject*> children = findChildren<QObject*>();
     for (QObject* child : children)
         child->disconnect(this);
+    // The filter row and the footer values listen to the application and
+    // the rows; they go with the grid, not after it.
+    qApp->disconnect(m_filterRow);
+    m_proxy->disconnect(m_summary);
 }
 
 // ---- Declaration -------------------------------------------------------
@@ -214,7 +199,7 @@ void GridView::setColumns(const QList<GridColumn>& columns)
     m_widths.clear();
     for (const GridColumn& c : columns)
         m_widths.append(c.width());
-    m_customFooter.clear();
+    m_summary->clearCustomValues();
     m_proxy->clearFilters();
     int base = -1;
     Qt::SortOrder order = Qt::AscendingOrder;
@@ -292,14 +277,14 @@ void GridView::applyColumnLayout()
         part->horizontalHeader()->setSortIndicatorShown(sorted >= 0 && part->showsColumn(sorted));
         if (sorted >= 0 && part->showsColumn(sorted))
             part->horizontalHeader()->setSortIndicator(sorted, m_proxy->userSortOrder());
-        part->gridHeader()->setFilterRowEnabled(m_filterRow);
+        part->gridHeader()->setFilterRowEnabled(m_filterRow->isEnabled());
     }
-    const bool footer = hasFooter();
-    for (GridFooter* f : m_footers)
-        f->setVisible(footer);
+    const bool footer = m_summary->hasFooter();
+    for (GridPart* part : m_parts)
+        part->footer()->setVisible(footer);
     updatePartWidths();
-    updateHints();
-    scheduleFooter();
+    m_filterRow->updateHint();
+    m_summary->invalidate();
     scheduleFill();
 }
 
@@ -348,24 +333,11 @@ void GridView::updatePartWidths()
                 }
             }
             center->horizontalHeader()->viewport()->update();
-            m_footers[Center]->update();
+            center->footer()->update();
         }
     }
-    updateHints();
+    m_filterRow->updateHint();
     updateScrollBars();
-}
-
-void GridView::updateHints()
-{
-    const bool hint = m_filterRow && !m_filterEditing && !m_proxy->hasFilter();
-    int offset = 0;
-    for (int i = 0; i < 3; ++i) {
-        GridHeader* h = m_parts[i]->gridHeader();
-        h->setHint(m_hint, offset);
-        h->setHintVisible(hint);
-        if (m_containers[i]->isVisibleTo(this))
-            offset += m_parts[i]->width();
-    }
 }
 
 void GridView::updateScrollBars()
@@ -390,7 +362,8 @@ void GridView::updateScrollBars()
     m_hbar->setVisible(ch->maximum() > ch->minimum());
     const int top = m_parts[Center]->horizontalHeader()->sizeHint().height();
     m_vbarTop->setFixedHeight(top);
-    m_vbarBottom->setFixedHeight(hasFooter() ? m_footers[Center]->sizeHint().height() : 0);
+    m_vbarBottom->setFixedHeight(
+        m_summary->hasFooter() ? m_parts[Center]->footer()->sizeHint().height() : 0);
 }
 
 void GridView::syncVertical(int value)
@@ -461,17 +434,13 @@ void GridView::setAutoWidth(bool on)
 
 void GridView::setFilterRow(bool visible, const QString& hint)
 {
-    m_filterRow = visible;
-    m_hint = hint;
-    for (GridPart* part : m_parts)
-        part->gridHeader()->setFilterRowEnabled(visible);
-    updateHints();
+    m_filterRow->setEnabled(visible, hint);
     updateScrollBars();
 }
 
 bool GridView::hasFilterRow() const
 {
-    return m_filterRow;
+    return m_filterRow->isEnabled();
 }
 
 void GridView::setSearchColumn(const QString& field)
@@ -521,7 +490,7 @@ db::Dataset* GridView::dataset() const
 
 bool GridView::needsAllRows() const
 {
-    return m_proxy->needsAllRows() || hasFooter();
+    return m_proxy->needsAllRows() || m_summary->hasFooter();
 }
 
 void GridView::ensureAllRows() const
@@ -909,15 +878,6 @@ void GridView::clearSorting()
 
 // ---- Filtering -------------------------------------------------------------------
 
-void GridView::onFilterEdited(int column, const QString& text)
-{
-    applyFilter(column, text);
-    // The same column may be shown by one part only, but keep every editor
-    // of it in step.
-    for (GridPart* part : m_parts)
-        part->gridHeader()->setFilterText(column, text);
-}
-
 void GridView::applyFilter(int column, const QString& text)
 {
     if (!text.isEmpty())
@@ -954,7 +914,7 @@ void GridView::afterFilterChange(int datasetRowBefore)
             setCurrent(0, column);
         }
     }
-    updateHints();
+    m_filterRow->updateHint();
     emit filterChanged();
 }
 
@@ -963,16 +923,14 @@ void GridView::setFilterText(const QString& field, const QString& text)
     const int c = columnIndex(field);
     if (c < 0)
         return;
-    for (GridPart* part : m_parts)
-        part->gridHeader()->setFilterText(c, text);
+    m_filterRow->setText(c, text);
     applyFilter(c, text);
 }
 
 QString GridView::filterText(const QString& field) const
 {
     const int c = columnIndex(field);
-    const QLineEdit* e = c >= 0 ? m_parts[Center]->gridHeader()->editor(c) : nullptr;
-    return e ? e->text() : QString();
+    return c >= 0 ? m_filterRow->text(c) : QString();
 }
 
 bool GridView::hasFilter() const
@@ -982,24 +940,21 @@ bool GridView::hasFilter() const
 
 void GridView::clearFilter()
 {
-    for (GridPart* part : m_parts)
-        for (int c = 0; c < m_model->columnCount(); ++c)
-            part->gridHeader()->setFilterText(c, QString());
+    m_filterRow->clearTexts(m_model->columnCount());
     db::Dataset* ds = dataset();
     const int before = ds && ds->isActive() ? ds->currentIndex() : -1;
     m_syncing = true;
     m_proxy->clearFilters();
     m_syncing = false;
-    m_filterEditing = false;
+    m_filterRow->endEditing();
     afterFilterChange(before);
 }
 
 void GridView::activateFilterRow(int column)
 {
-    if (!m_filterRow)
+    if (!m_filterRow->isEnabled())
         return;
-    m_filterEditing = true;
-    updateHints();
+    m_filterRow->beginEditing();
     GridPart* part = partFor(column);
     if (!part) {
         const QList<int> order = visibleColumns();
@@ -1008,11 +963,7 @@ void GridView::activateFilterRow(int column)
         column = order.first();
         part = partFor(column);
     }
-    if (QLineEdit* e = part->gridHeader()->editor(column)) {
-        part->scrollTo(m_proxy->index(std::max(0, currentRow()), column));
-        part->gridHeader()->layoutEditors();
-        e->setFocus(Qt::MouseFocusReason);
-    }
+    m_filterRow->focusEditor(part, column, std::max(0, currentRow()));
 }
 
 void GridView::leaveFilterRow()
@@ -1039,7 +990,7 @@ void GridView::searchRecord()
 
 bool GridView::isFilterHintVisible() const
 {
-    return m_parts[Center]->gridHeader()->isHintVisible();
+    return m_filterRow->isHintVisible();
 }
 
 QLineEdit* GridView::filterEditor(const QString& field) const
@@ -1096,98 +1047,9 @@ QString GridView::text(int row, const QString& field) const
 
 // ---- Footer --------------------------------------------------------------------
 
-bool GridView::hasFooter() const
-{
-    for (const GridColumn& c : m_model->columns())
-        if (c.footer() != GridColumn::Footer::None)
-            return true;
-    return false;
-}
-
-void GridView::scheduleFooter()
-{
-    m_footerDirty = true;
-    if (hasFooter())
-        m_footerTimer->start();
-}
-
-void GridView::computeFooter() const
-{
-    m_footerDirty = false;
-    ensureAllRows();
-    const QList<GridColumn>& cols = m_model->columns();
-    const int rows = m_proxy->rowCount();
-    QHash<int, QVariant> values;
-    QList<int> sums;
-    QHash<int, core::Decimal> totals;
-    for (int c = 0; c < cols.size(); ++c) {
-        switch (cols.at(c).footer()) {
-        case GridColumn::Footer::Count:
-            values.insert(c, QVariant::fromValue(qlonglong(rows)));
-            break;
-        case GridColumn::Footer::Sum:
-            sums << c;
-            totals.insert(c, core::Decimal());
-            break;
-        case GridColumn::Footer::Custom:
-            values.insert(c, m_customFooter.value(c));
-            break;
-        case GridColumn::Footer::None:
-            break;
-        }
-    }
-    if (!sums.isEmpty()) {
-        const QMetaType decimal = QMetaType::fromType<core::Decimal>();
-        for (int r = 0; r < rows; ++r) {
-            const int src = m_proxy->mapToSource(m_proxy->index(r, 0)).row();
-            for (int c : std::as_const(sums)) {
-                const QVariant v = m_model->rawValue(src, c);
-                if (v.isNull() || !v.isValid())
-                    continue;
-                core::Decimal& t = totals[c];
-                if (v.metaType() == decimal)
-                    t += v.value<core::Decimal>();
-                else if (v.metaType().id() == QMetaType::Double)
-                    t += core::Decimal::fromDouble(v.toDouble(), 6);
-                else if (GridColumn::isNumeric(v))
-                    t += core::Decimal::fromInt(v.toLongLong());
-            }
-        }
-        for (int c : std::as_const(sums))
-            values.insert(c, QVariant::fromValue(totals.value(c)));
-    }
-    m_footerValues = values;
-    updateFooterCells();
-    emit const_cast<GridView*>(this)->footerRecalculated();
-}
-
-void GridView::updateFooterCells() const
-{
-    const QList<GridColumn>& cols = m_model->columns();
-    for (int i = 0; i < 3; ++i) {
-        QHash<int, GridFooter::Cell> cells;
-        for (auto it = m_footerValues.cbegin(); it != m_footerValues.cend(); ++it) {
-            const int c = it.key();
-            if (!m_parts[i]->showsColumn(c))
-                continue;
-            GridFooter::Cell cell;
-            cell.text = cols.at(c).footerText(it.value());
-            // A count reads as text under its column; sums line up with
-            // their numbers.
-            cell.alignment = cols.at(c).footer() == GridColumn::Footer::Count
-                                 ? cols.at(c).effectiveAlignment(QString())
-                                 : cols.at(c).effectiveAlignment(it.value());
-            cells.insert(c, cell);
-        }
-        m_footers[i]->setCells(cells);
-    }
-}
-
 QVariant GridView::footerValue(const QString& field) const
 {
-    if (m_footerDirty)
-        computeFooter();
-    return m_footerValues.value(columnIndex(field));
+    return m_summary->value(columnIndex(field));
 }
 
 QString GridView::footerText(const QString& field) const
@@ -1200,23 +1062,12 @@ QString GridView::footerText(const QString& field) const
 
 core::Decimal GridView::footerSum(const QString& field) const
 {
-    const QVariant v = footerValue(field);
-    if (v.metaType() == QMetaType::fromType<core::Decimal>())
-        return v.value<core::Decimal>();
-    if (GridColumn::isNumeric(v))
-        return core::Decimal::fromInt(v.toLongLong());
-    return {};
+    return m_summary->sum(columnIndex(field));
 }
 
 void GridView::setFooterValue(const QString& field, const QVariant& value)
 {
-    const int c = columnIndex(field);
-    if (c < 0)
-        return;
-    if (m_model->column(c).footer() == GridColumn::Footer::Custom)
-        m_customFooter.insert(c, value);
-    m_footerValues.insert(c, value);
-    updateFooterCells();
+    m_summary->setValue(columnIndex(field), value);
 }
 
 // ---- Editing ---------------------------------------------------------------------

@@ -5,7 +5,6 @@
 
 #include <QAbstractItemView>
 #include <QFrame>
-#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QVariant>
@@ -24,10 +23,11 @@ class Dataset;
 namespace ui {
 
 class GridDelegate;
-class GridFooter;
+class GridFilterRow;
 class GridModel;
 class GridPart;
 class GridProxy;
+class GridSummary;
 
 // The data grid of every window: a table over a db::Dataset that a window
 // only declares.
@@ -190,7 +190,6 @@ private:
     int firstFocusableColumn() const;
     void applyColumnLayout();
     void updatePartWidths();
-    void updateHints();
     void updateEditTriggers();
     void updateScrollBars();
     void syncVertical(int value);
@@ -198,15 +197,10 @@ private:
     void ensureAllRows() const;
     void scheduleFill();
     void fillViewport();
-    void scheduleFooter();
-    void computeFooter() const;
-    void updateFooterCells() const;
-    bool hasFooter() const;
     void onCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
     void onDatasetScrolled();
     void selectDatasetRow();
     void onHeaderClicked(int column);
-    void onFilterEdited(int column, const QString& text);
     void applyFilter(int column, const QString& text);
     void afterFilterChange(int datasetRowBefore);
     void activateFilterRow(int column);
@@ -242,12 +236,12 @@ private:
     GridDelegate* m_delegate;
     GridPart* m_parts[3];
     QWidget* m_containers[3];
-    GridFooter* m_footers[3];
+    GridFilterRow* m_filterRow;
+    GridSummary* m_summary;
     QScrollBar* m_vbar;
     QScrollBar* m_hbar;
     QWidget* m_vbarTop;
     QWidget* m_vbarBottom;
-    QTimer* m_footerTimer;
     QTimer* m_fillTimer;
     QList<QMetaObject::Connection> m_datasetConnections;
 
@@ -258,19 +252,12 @@ private:
     bool m_enterMovesNext = false;
     bool m_alwaysShowEditor = false;
     bool m_autoWidth = false;
-    bool m_filterRow = false;
-    bool m_filterEditing = false;
-    QString m_hint;
     QString m_searchField;
     QString m_search;
     bool m_searching = false;
     int m_lastColumn = -1;
     bool m_syncing = false;
     bool m_syncScroll = false;
-
-    mutable bool m_footerDirty = true;
-    mutable QHash<int, QVariant> m_footerValues;
-    QHash<int, QVariant> m_customFooter;
 };
 
 } // namespace ui
