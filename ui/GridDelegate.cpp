@@ -139,6 +139,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     editor->setFrame(false);
     const QModelIndex src = m_grid->proxy()->mapToSource(index);
     const GridColumn& col = m_grid->model()->column(src.column());
+    // Named by the caption over it, as a person finds it.
+    editor->setAccessibleName(col.caption());
     editor->setAlignment(
         col.effectiveAlignment(m_grid->model()->rawValue(src.row(), src.column())) &
         Qt::AlignHorizontal_Mask);

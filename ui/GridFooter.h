@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -10,7 +11,9 @@ namespace ui {
 
 // The footer strip under one part of a grid: a cell under each column,
 // following the column positions of the part's header as columns are
-// resized, moved or scrolled.
+// resized, moved or scrolled. Assistive technology sees the strip as a
+// footer whose children are the cells that show a text, each named by that
+// text and described by its column's caption.
 class GridFooter : public QWidget
 {
     Q_OBJECT
@@ -25,6 +28,11 @@ public:
     // Cells by model column; columns without a cell stay empty.
     void setCells(const QHash<int, Cell>& cells);
     QString text(int logical) const { return m_cells.value(logical).text; }
+    // The columns whose cells show a text, in their order on the screen.
+    QList<int> shownCells() const;
+    // Where a column's cell is, in the footer's coordinates.
+    QRect cellRect(int logical) const;
+    QString caption(int logical) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -33,7 +41,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QHeaderView* m_header;
+    // The header is the part's; the part may go first when the grid is
+    // destroyed.
+    QPointer<QHeaderView> m_header;
     QHash<int, Cell> m_cells;
 };
 

@@ -46,10 +46,29 @@ void GridHeader::setFilterRowEnabled(bool enabled)
     emit geometriesChanged();
 }
 
+void GridHeader::setModel(QAbstractItemModel* model)
+{
+    for (const auto& c : std::as_const(m_modelConnections))
+        disconnect(c);
+    m_modelConnections.clear();
+    QHeaderView::setModel(model);
+    if (model) {
+        // Captions change with the columns.
+        m_modelConnections << connect(model, &QAbstractItemModel::headerDataChanged, this,
+                                      &GridHeader::nameEditors)
+                           << connect(model, &QAbstractItemModel::modelReset, this,
+                                      &GridHeader::nameEditors);
+    }
+    nameEditors();
+}
+
 void GridHeader::setHint(const QString& text, int offset)
 {
     m_hint = text;
     m_hintOffset = offset;
+    const QString description = m_filterRow ? text : QString();
+    if (accessibleDescription() != description)
+        setAccessibleDescription(description);
     viewport()->update();
 }
 
@@ -94,7 +113,18 @@ void GridHeader::rebuildEditors()
                 [this, logical](const QString& text) { emit filterEdited(logical, text); });
         m_editors.append(e);
     }
+    nameEditors();
     layoutEditors();
+}
+
+void GridHeader::nameEditors()
+{
+    for (int logical = 0; logical < m_editors.size(); ++logical) {
+        const QString caption =
+            model() ? model()->headerData(logical, Qt::Horizontal).toString() : QString();
+        if (m_editors.at(logical)->accessibleName() != caption)
+            m_editors.at(logical)->setAccessibleName(caption);
+    }
 }
 
 void GridHeader::layoutEditors()

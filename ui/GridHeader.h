@@ -10,12 +10,15 @@ namespace ui {
 // Column header of one part of a grid, with the filter row under the
 // captions: one editor per column. While no filter is set and no editor
 // has the focus, the row shows a hint text instead of the editors; a click
-// on it brings the editors.
+// on it brings the editors. Each editor is named for assistive technology
+// by the caption over it; the hint is the header's description.
 class GridHeader : public QHeaderView
 {
     Q_OBJECT
 public:
     explicit GridHeader(QWidget* parent = nullptr);
+
+    void setModel(QAbstractItemModel* model) override;
 
     void setFilterRowEnabled(bool enabled);
     bool isFilterRowEnabled() const { return m_filterRow; }
@@ -55,6 +58,7 @@ protected:
 private:
     bool inFilterBand(const QPoint& viewportPos) const;
     void rebuildEditors();
+    void nameEditors();
 
     bool m_filterRow = false;
     bool m_hintVisible = true;
@@ -62,6 +66,7 @@ private:
     int m_hintOffset = 0;
     bool m_bandPress = false;
     QList<QLineEdit*> m_editors;
+    QList<QMetaObject::Connection> m_modelConnections;
 };
 
 } // namespace ui

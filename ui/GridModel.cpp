@@ -1,9 +1,9 @@
 #include "ui/GridModel.h"
 
 #include "core/Decimal.h"
+#include "core/NumberFormatItem.h"
 #include "db/Dataset.h"
 #include "db/Error.h"
-#include "core/NumberFormatItem.h"
 
 #include <QSet>
 
@@ -27,7 +27,8 @@ void GridModel::setColumns(const QList<GridColumn>& columns)
     for (const GridColumn& c : std::as_const(m_columns))
         if (c.formatItem() && !items.contains(c.formatItem())) {
             items.insert(c.formatItem());
-            connect(c.formatItem(), &core::NumberFormatItem::changed, this, &GridModel::onFormatChanged);
+            connect(c.formatItem(), &core::NumberFormatItem::changed, this,
+                    &GridModel::onFormatChanged);
         }
     resolveFields();
     endResetModel();
@@ -233,6 +234,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return col.displayText(rawValue(index.row(), index.column()));
+    case Qt::AccessibleTextRole:
+        // What a person reads, without the blank a number pattern keeps
+        // at its right for the looks.
+        return col.displayText(rawValue(index.row(), index.column())).trimmed();
     case Qt::EditRole:
     case RawValueRole:
         return rawValue(index.row(), index.column());
