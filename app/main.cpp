@@ -26,8 +26,7 @@ int main(int argc, char** argv)
     data::DataModules modules;
     modules.reports().setPreviewHandler(&report_ui::ReportRunner::showPreviewInFront);
 
-    app::ProcessShutdown::install([&modules](bool displayLost) {
-        modules.abandon();
+    app::ProcessShutdown::install([](bool displayLost) {
         db::shutdownEngine();
         if (!displayLost)
             sale::CapsLock::restore();

@@ -34,30 +34,6 @@ DataModules::~DataModules()
         g_current = m_previous;
 }
 
-void DataModules::abandon() noexcept
-{
-    auto rollBack = [](db::Transaction& tr) {
-        try {
-            if (tr.isActive())
-                tr.rollback();
-        } catch (...) {
-        }
-    };
-    auto detach = [](db::Connection& connection) {
-        try {
-            connection.close();
-        } catch (...) {
-        }
-    };
-    ShopData& s = *m_shop;
-    for (db::Transaction* tr : {&s.listTransaction, &s.editTransaction, &s.stockTransaction,
-                                &s.settingsTransaction, &s.basketTransaction, &s.tillTransaction})
-        rollBack(*tr);
-    rollBack(m_company->transaction);
-    detach(s.connection);
-    detach(m_company->connection);
-}
-
 DataModules* DataModules::current()
 {
     return g_current;

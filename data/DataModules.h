@@ -26,12 +26,6 @@ public:
 
     static DataModules* current();
 
-    // For a program that must end now (a signal, a lost display): rolls
-    // back every open transaction and detaches both databases. Basket lines
-    // that were already committed stay, so the sale can be finished after
-    // a restart. Never throws.
-    void abandon() noexcept;
-
 private:
     std::unique_ptr<CompanyData> m_company;
     std::unique_ptr<ShopData> m_shop;

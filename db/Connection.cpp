@@ -111,6 +111,14 @@ void Connection::abandon()
 {
     if (!isOpen())
         return;
+    rollBackAll();
+    detach();
+}
+
+void Connection::rollBackAll()
+{
+    if (!isOpen())
+        return;
     emit aboutToClose();
     for (Transaction* tr : std::as_const(m_transactions)) {
         tr->endUsers(true);
@@ -120,7 +128,15 @@ void Connection::abandon()
             // The engine drops the work with the attachment.
         }
     }
-    detach();
+}
+
+void Connection::forgetAttachment()
+{
+    if (!isOpen())
+        return;
+    m_attachment = nullptr;
+    attached().removeAll(this);
+    emit closed();
 }
 
 void Connection::detach()

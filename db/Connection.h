@@ -43,6 +43,12 @@ public:
     // on it and detaches; for a program that is being stopped, whose
     // unfinished work must not be committed. Never throws.
     void abandon();
+    // The two halves of abandon() for a program that is being ended: every
+    // transaction rolled back, then, once the engine has been shut down
+    // (which ends the attachments itself), the attachment forgotten without
+    // another call into the engine.
+    void rollBackAll();
+    void forgetAttachment();
     bool isOpen() const { return m_attachment != nullptr; }
     // Every connection of the process that is open now.
     static QList<Connection*> openConnections();

@@ -60,15 +60,21 @@ void shutdownEngine()
     if (done)
         return;
     done = true;
-    // Detached first: the engine's shutdown would otherwise cut the
-    // attachments under the program's feet.
-    for (Connection* c : Connection::openConnections())
-        c->abandon();
+    // Unfinished work is rolled back first, so nothing the user did not
+    // confirm is kept. The attachments are then left to the engine's own
+    // shutdown: detaching them one by one from a process that has just
+    // been sent a signal was seen to leave the embedded engine spinning in
+    // its monitoring files after the database was already closed.
+    const QList<Connection*> open = Connection::openConnections();
+    for (Connection* c : open)
+        c->rollBackAll();
     if (!fb::hasDispatcher())
         return;
     fb::Status st;
     fb::dispatcher()->shutdown(&st, ShutdownTimeoutMs, fb_shutrsn_app_stopped);
     // A failed shutdown leaves nothing to do: the process ends anyway.
+    for (Connection* c : open)
+        c->forgetAttachment();
 }
 
 } // namespace db

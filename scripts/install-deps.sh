@@ -9,7 +9,7 @@ packages=(
   libzint-dev libxlsxwriter-dev libsodium-dev libzip-dev
   fonts-dejavu-core
   python3-xlrd python3-openpyxl poppler-utils
-  xvfb xauth
+  xvfb xauth xdotool
 )
 
 missing=()
