@@ -1,5 +1,6 @@
 #include "sheet/SheetReader.h"
 
+#include "core/DisplayText.h"
 #include "sheet/CsvReader.h"
 #include "sheet/ExcelDate.h"
 #include "sheet/XlsReader.h"
@@ -121,28 +122,13 @@ QString SheetReader::text(int row, int column, const QLocale& locale) const
 
 QString SheetReader::toText(const QVariant& value, const QLocale& locale)
 {
-    switch (value.metaType().id()) {
-    case QMetaType::UnknownType:
-        return {};
-    case QMetaType::Double: {
-        QLocale plain = locale;
-        plain.setNumberOptions(QLocale::OmitGroupSeparator);
-        return plain.toString(value.toDouble(), 'f', QLocale::FloatingPointShortest);
-    }
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-        return QString::number(value.toLongLong());
-    case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-    case QMetaType::QDateTime:
-        return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-    case QMetaType::QTime:
-        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    default:
-        return value.toString();
-    }
+    const QString group = locale.groupSeparator();
+    const QString point = locale.decimalPoint();
+    core::NumberFormatter::Separators marks;
+    marks.thousands = group.size() == 1 ? group.at(0) : QChar();
+    if (point.size() == 1)
+        marks.decimal = point.at(0);
+    return core::displayText(value, marks);
 }
 
 } // namespace sheet

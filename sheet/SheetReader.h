@@ -55,9 +55,10 @@ public:
     virtual int columnCount() const = 0;
     virtual QVariant cell(int row, int column) const = 0;
 
-    // The cell as the user would read it: numbers in the locale's notation
-    // without grouping or exponent ("1234,5" in Turkish), dates dd.MM.yyyy, times
-    // HH:mm:ss, booleans "True"/"False"; empty text for empty cells.
+    // The cell as the user would read it: core::displayText() with the
+    // locale's decimal mark, so numbers without grouping or exponent
+    // ("1234,5" in Turkish), dates and times in the display formats,
+    // booleans "True"/"False"; empty text for empty cells.
     QString text(int row, int column, const QLocale& locale = QLocale()) const;
     static QString toText(const QVariant& value, const QLocale& locale = QLocale());
 
