@@ -47,7 +47,7 @@ namespace {
 
 const QString BasketSelect = QStringLiteral(
     "SELECT tmp_satis.*, stok.barkod, stok.birim, stok.stok_adi from tmp_satis LEFT join stok "
-    "on (tmp_satis.stok_id = stok.id)");
+    "on (tmp_satis.stok_id = stok.id) ORDER BY tmp_satis.ID");
 const QString StokSelect = QStringLiteral("SELECT * FROM STOK WHERE BARKOD=:P1");
 const QString TotalSelect = QStringLiteral("Select Sum(Tutar) AS Tutar From TMP_SATIS ");
 const QString BasketDelete = QStringLiteral("Delete From TMP_SATIS");

@@ -59,7 +59,11 @@ private slots:
                    QStringLiteral("--data"),
                    QStringLiteral("Fr_Firma=") + golden + QStringLiteral("Fr_Firma.csv"),
                    QStringLiteral("--data"),
-                   QStringLiteral("Fr_Rapor=") + golden + QStringLiteral("Fr_Rapor.csv")});
+                   QStringLiteral("Fr_Rapor=") + golden + QStringLiteral("Fr_Rapor.csv"),
+                   // The values the program hands to the receipt.
+                   QStringLiteral("--var"), QStringLiteral("Kasiyer=Ayşe Yılmaz"),
+                   QStringLiteral("--var"), QStringLiteral("Alinan=1300"), QStringLiteral("--var"),
+                   QStringLiteral("Para_Ustu=6.75")});
         QVERIFY2(o.exitCode == 0, qPrintable(o.err));
 
         const Outcome text =
@@ -83,6 +87,8 @@ private slots:
         QVERIFY(has(QStringLiteral("1 ADET x 1.234,50 1.234,50")));
         QVERIFY(has(QStringLiteral("0,75 KG x 45,00 33,75")));
         QVERIFY(has(QStringLiteral("TOPLAM 1.293,25")));
+        QVERIFY(has(QStringLiteral("Alınan 1.300,00")));
+        QVERIFY(has(QStringLiteral("Para Üstü 6,75")));
         QVERIFY(has(QStringLiteral("Kasiyer: Ayşe Yılmaz")));
     }
 

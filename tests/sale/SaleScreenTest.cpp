@@ -164,6 +164,33 @@ private slots:
         QCOMPARE(till->basketRows(), 1);
     }
 
+    void basketKeepsScanOrder()
+    {
+        // Earlier baskets fill the table's first pages; their lines go, all
+        // but the last one, which an earlier run left. The engine puts new
+        // rows into the free room at the front, before the old line.
+        QStringList fill;
+        for (int i = 0; i < 400; ++i)
+            fill << QStringLiteral("INSERT INTO TMP_SATIS (ID, STOK_ID, MIKTAR, FIYAT, "
+                                   "GIRIS_CIKIS, KULLANICI) VALUES (NEXT VALUE FOR "
+                                   "GEN_TMP_SATIS_ID, 3, 1, 5, 2, '%1')")
+                        .arg(QString(90, u'x'));
+        till->inst.execAll(Database::Data, fill);
+        till->exec(Database::Data, QStringLiteral("DELETE FROM TMP_SATIS WHERE ID < (SELECT "
+                                                  "MAX(ID) FROM TMP_SATIS)"));
+        QCOMPARE(till->basketRows(), 1); // reading clears the deleted versions away
+        till->login();
+        auto& s = till->openSaleScreen();
+        for (const QString& code : {Sut, Elma, Peynir, Sut})
+            scan(code);
+        QStringList shown;
+        for (int row = 0; row < s.grid()->rowCount(); ++row)
+            shown << s.grid()->text(row, QStringLiteral("STOK_ADI"));
+        QCOMPARE(shown, QStringList({QStringLiteral("Ekmek"), QStringLiteral("Süt"),
+                                     QStringLiteral("Elma"), QStringLiteral("Peynir"),
+                                     QStringLiteral("Süt")}));
+    }
+
     void hostileCodes_data()
     {
         QTest::addColumn<QString>("typed");
