@@ -78,73 +78,85 @@ DesignerWindow::DesignerWindow(const report::Engine& engine, report::Definition 
         return a;
     };
     QAction* saveAction =
-        action(QStringLiteral("actKaydet"), QStringLiteral("Kaydet"), [this] { save(); });
+        action(QStringLiteral("saveAction"), QStringLiteral("Kaydet"), [this] { save(); });
     saveAction->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
     saveAction->setShortcut(QKeySequence::Save);
     QAction* undo = m_document->undoStack()->createUndoAction(this, QStringLiteral("Geri Al"));
-    undo->setObjectName(QStringLiteral("actGeriAl"));
+    undo->setObjectName(QStringLiteral("undoAction"));
     undo->setShortcut(QKeySequence::Undo);
     bar->addAction(undo);
     QAction* redo = m_document->undoStack()->createRedoAction(this, QStringLiteral("Yinele"));
-    redo->setObjectName(QStringLiteral("actYinele"));
+    redo->setObjectName(QStringLiteral("redoAction"));
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence::Redo});
     bar->addAction(redo);
     bar->addSeparator();
-    action(QStringLiteral("actMetin"), QStringLiteral("Metin"),
+    action(QStringLiteral("addTextAction"), QStringLiteral("Metin"),
            [this] { addObject(report::ObjectKind::Text); });
-    action(QStringLiteral("actCizgi"), QStringLiteral("Çizgi"),
+    action(QStringLiteral("addLineAction"), QStringLiteral("Çizgi"),
            [this] { addObject(report::ObjectKind::Line); });
-    action(QStringLiteral("actDikdortgen"), QStringLiteral("Dikdörtgen"),
+    action(QStringLiteral("addRectAction"), QStringLiteral("Dikdörtgen"),
            [this] { addObject(report::ObjectKind::Rect); });
-    action(QStringLiteral("actResim"), QStringLiteral("Resim"),
+    action(QStringLiteral("addPictureAction"), QStringLiteral("Resim"),
            [this] { addObject(report::ObjectKind::Picture); });
-    action(QStringLiteral("actBarkod"), QStringLiteral("Barkod"),
+    action(QStringLiteral("addBarcodeAction"), QStringLiteral("Barkod"),
            [this] { addObject(report::ObjectKind::Barcode); });
 
     auto* bands = new QMenu(this);
-    const std::pair<BandSlot, const char*> bandKinds[] = {
-        {BandSlot::Title, "Rapor Başlığı"}, {BandSlot::PageHeader, "Sayfa Başlığı"},
-        {BandSlot::DataRow, "Veri Bandı"},  {BandSlot::DataHeader, "Veri Başlığı"},
-        {BandSlot::GroupHeader, "Grup"},    {BandSlot::DataFooter, "Veri Altlığı"},
-        {BandSlot::Summary, "Rapor Özeti"}, {BandSlot::PageFooter, "Sayfa Altlığı"}};
-    for (const auto& [slot, text] : bandKinds) {
-        const BandSlot s = slot;
-        QAction* a = bands->addAction(QString::fromUtf8(text), this, [this, s] { addBand(s); });
-        a->setObjectName(QStringLiteral("actBand%1").arg(int(s)));
+    bands->setObjectName(QStringLiteral("bandMenu"));
+    struct BandKind
+    {
+        BandSlot slot;
+        const char* text;
+        const char* name;
+    };
+    const BandKind bandKinds[] = {{BandSlot::Title, "Rapor Başlığı", "addTitleAction"},
+                                  {BandSlot::PageHeader, "Sayfa Başlığı", "addPageHeaderAction"},
+                                  {BandSlot::DataRow, "Veri Bandı", "addDataBandAction"},
+                                  {BandSlot::DataHeader, "Veri Başlığı", "addDataHeaderAction"},
+                                  {BandSlot::GroupHeader, "Grup", "addGroupAction"},
+                                  {BandSlot::DataFooter, "Veri Altlığı", "addDataFooterAction"},
+                                  {BandSlot::Summary, "Rapor Özeti", "addSummaryAction"},
+                                  {BandSlot::PageFooter, "Sayfa Altlığı", "addPageFooterAction"}};
+    for (const BandKind& kind : bandKinds) {
+        const BandSlot s = kind.slot;
+        QAction* a =
+            bands->addAction(QString::fromUtf8(kind.text), this, [this, s] { addBand(s); });
+        a->setObjectName(QLatin1String(kind.name));
     }
     auto* bandButton = new QToolButton(this);
-    bandButton->setObjectName(QStringLiteral("btBandEkle"));
+    bandButton->setObjectName(QStringLiteral("addBandButton"));
     bandButton->setText(QStringLiteral("Band Ekle"));
     bandButton->setMenu(bands);
     bandButton->setPopupMode(QToolButton::InstantPopup);
     bar->addWidget(bandButton);
-    QAction* remove =
-        action(QStringLiteral("actSil"), QStringLiteral("Sil"), [this] { removeSelection(); });
+    QAction* remove = action(QStringLiteral("deleteAction"), QStringLiteral("Sil"),
+                             [this] { removeSelection(); });
     remove->setIcon(st->standardIcon(QStyle::SP_TrashIcon));
     remove->setToolTip(QStringLiteral("Seçili nesneleri ya da bandı sil (Del)"));
     bar->addSeparator();
-    QAction* zoomIn = action(QStringLiteral("actYakinlastir"), QStringLiteral("Yakınlaştır"),
+    QAction* zoomIn = action(QStringLiteral("zoomInAction"), QStringLiteral("Yakınlaştır"),
                              [this] { m_view->setZoom(m_view->zoom() * 1.25); });
     zoomIn->setShortcut(QKeySequence::ZoomIn);
-    QAction* zoomOut = action(QStringLiteral("actUzaklastir"), QStringLiteral("Uzaklaştır"),
+    QAction* zoomOut = action(QStringLiteral("zoomOutAction"), QStringLiteral("Uzaklaştır"),
                               [this] { m_view->setZoom(m_view->zoom() / 1.25); });
     zoomOut->setShortcut(QKeySequence::ZoomOut);
     m_zoomLabel = new QLabel(QStringLiteral("%100"), this);
+    m_zoomLabel->setObjectName(QStringLiteral("zoomLabel"));
     m_zoomLabel->setMinimumWidth(48);
     m_zoomLabel->setAlignment(Qt::AlignCenter);
     bar->addWidget(m_zoomLabel);
     bar->addSeparator();
     QAction* livePreview =
-        action(QStringLiteral("actCanliOnizleme"), QStringLiteral("Canlı Önizleme"), [](bool) {});
+        action(QStringLiteral("livePreviewAction"), QStringLiteral("Canlı Önizleme"), [](bool) {});
     livePreview->setCheckable(true);
     livePreview->setChecked(true);
     connect(livePreview, &QAction::toggled, m_preview, &QWidget::setVisible);
     QAction* previewAction =
-        action(QStringLiteral("actOnizle"), QStringLiteral("Önizle"), [this] { previewAll(); });
+        action(QStringLiteral("previewAction"), QStringLiteral("Önizle"), [this] { previewAll(); });
     previewAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     bar->addSeparator();
     QAction* close =
-        action(QStringLiteral("actKapat"), QStringLiteral("Kapat"), [this] { reject(); });
+        action(QStringLiteral("closeAction"), QStringLiteral("Kapat"), [this] { reject(); });
     close->setIcon(st->standardIcon(QStyle::SP_DialogCloseButton));
 
     auto* right = new QSplitter(Qt::Vertical, this);

@@ -39,13 +39,13 @@ LivePreview::LivePreview(const report::Engine& engine, QWidget* parent)
     bold.setBold(true);
     title->setFont(bold);
     m_page = new QSpinBox(this);
-    m_page->setObjectName(QStringLiteral("edOnizlemeSayfa"));
+    m_page->setObjectName(QStringLiteral("pageBox"));
     m_page->setPrefix(QStringLiteral("Sayfa "));
     m_page->setRange(1, 1);
     m_page->setSuffix(QStringLiteral(" / 1"));
     connect(m_page, &QSpinBox::valueChanged, this, [this](int v) { showPage(v - 1); });
     m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("lbOnizlemeDurum"));
+    m_status->setObjectName(QStringLiteral("statusLabel"));
     m_status->setWordWrap(true);
 
     auto* top = new QHBoxLayout;

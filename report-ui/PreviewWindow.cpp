@@ -70,53 +70,53 @@ PreviewWindow::PreviewWindow(QWidget* parent)
         a->setObjectName(name);
         return a;
     };
-    QAction* printAction = add(QStringLiteral("actYazdir"), QStringLiteral("Yazdır"),
+    QAction* printAction = add(QStringLiteral("printAction"), QStringLiteral("Yazdır"),
                                QStyle::SP_FileIcon, &PreviewWindow::print);
     printAction->setToolTip(QStringLiteral("Varsayılan yazıcıya yazdır (Ctrl+P)"));
-    add(QStringLiteral("actSayfaYapisi"), QStringLiteral("Sayfa Yapısı"),
+    add(QStringLiteral("pageSetupAction"), QStringLiteral("Sayfa Yapısı"),
         QStyle::SP_FileDialogDetailedView, &PreviewWindow::pageSetup);
-    add(QStringLiteral("actDisaAktar"), QStringLiteral("Dışa Aktar"), QStyle::SP_DialogSaveButton,
+    add(QStringLiteral("exportAction"), QStringLiteral("Dışa Aktar"), QStyle::SP_DialogSaveButton,
         &PreviewWindow::exportReport);
     m_toolBar->addSeparator();
     QAction* in = m_toolBar->addAction(QStringLiteral("Yakınlaştır"), this, &PreviewWindow::zoomIn);
-    in->setObjectName(QStringLiteral("actYakinlastir"));
+    in->setObjectName(QStringLiteral("zoomInAction"));
     in->setShortcut(QKeySequence::ZoomIn);
     QAction* out =
         m_toolBar->addAction(QStringLiteral("Uzaklaştır"), this, &PreviewWindow::zoomOut);
-    out->setObjectName(QStringLiteral("actUzaklastir"));
+    out->setObjectName(QStringLiteral("zoomOutAction"));
     out->setShortcut(QKeySequence::ZoomOut);
     m_zoomLabel = new QLabel(this);
-    m_zoomLabel->setObjectName(QStringLiteral("lbZoom"));
+    m_zoomLabel->setObjectName(QStringLiteral("zoomLabel"));
     m_zoomLabel->setMinimumWidth(48);
     m_zoomLabel->setAlignment(Qt::AlignCenter);
     m_toolBar->addWidget(m_zoomLabel);
     m_pageWidth = m_toolBar->addAction(QStringLiteral("Sayfa Genişliği"), this,
                                        [this] { setFitMode(FitMode::PageWidth); });
-    m_pageWidth->setObjectName(QStringLiteral("actSayfaGenisligi"));
+    m_pageWidth->setObjectName(QStringLiteral("pageWidthAction"));
     m_pageWidth->setCheckable(true);
     m_wholePage = m_toolBar->addAction(QStringLiteral("Tüm Sayfa"), this,
                                        [this] { setFitMode(FitMode::WholePage); });
-    m_wholePage->setObjectName(QStringLiteral("actTumSayfa"));
+    m_wholePage->setObjectName(QStringLiteral("wholePageAction"));
     m_wholePage->setCheckable(true);
     m_toolBar->addSeparator();
-    m_first = add(QStringLiteral("actIlkSayfa"), QStringLiteral("İlk"),
+    m_first = add(QStringLiteral("firstPageAction"), QStringLiteral("İlk"),
                   QStyle::SP_MediaSkipBackward, &PreviewWindow::firstPage);
-    m_previous = add(QStringLiteral("actOncekiSayfa"), QStringLiteral("Önceki"),
+    m_previous = add(QStringLiteral("previousPageAction"), QStringLiteral("Önceki"),
                      QStyle::SP_MediaSeekBackward, &PreviewWindow::previousPage);
     m_pageBox = new QSpinBox(this);
-    m_pageBox->setObjectName(QStringLiteral("edSayfa"));
+    m_pageBox->setObjectName(QStringLiteral("pageBox"));
     m_pageBox->setPrefix(QStringLiteral("Sayfa "));
     m_pageBox->setKeyboardTracking(false);
     m_pageBox->setAlignment(Qt::AlignCenter);
     m_pageBox->setButtonSymbols(QAbstractSpinBox::NoButtons);
     m_pageBox->setMinimumWidth(120);
     m_toolBar->addWidget(m_pageBox);
-    m_next = add(QStringLiteral("actSonrakiSayfa"), QStringLiteral("Sonraki"),
+    m_next = add(QStringLiteral("nextPageAction"), QStringLiteral("Sonraki"),
                  QStyle::SP_MediaSeekForward, &PreviewWindow::nextPage);
-    m_last = add(QStringLiteral("actSonSayfa"), QStringLiteral("Son"), QStyle::SP_MediaSkipForward,
+    m_last = add(QStringLiteral("lastPageAction"), QStringLiteral("Son"), QStyle::SP_MediaSkipForward,
                  &PreviewWindow::lastPage);
     m_toolBar->addSeparator();
-    QAction* close = add(QStringLiteral("actKapat"), QStringLiteral("Kapat"),
+    QAction* close = add(QStringLiteral("closeAction"), QStringLiteral("Kapat"),
                          QStyle::SP_DialogCloseButton, &QDialog::reject);
     close->setToolTip(QStringLiteral("Önizlemeyi kapat (Esc)"));
     // The page buttons show only their arrows, so that the bar fits.

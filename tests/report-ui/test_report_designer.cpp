@@ -302,10 +302,10 @@ void DesignerTest::mouseDragMoves()
     QCOMPARE(object(Header, 1).w, 30000);
     QCOMPARE(m_window->document()->undoStack()->count(), 1);
     QCOMPARE(m_window->document()->undoStack()->undoText(), QStringLiteral("Taşı"));
-    action("actGeriAl")->trigger();
+    action("undoAction")->trigger();
     QCOMPARE(object(Header, 1).x, 80000);
     QCOMPARE(object(Header, 1).y, 0);
-    action("actYinele")->trigger();
+    action("redoAction")->trigger();
     QCOMPARE(object(Header, 1).x, 90000);
 }
 
@@ -323,7 +323,7 @@ void DesignerTest::mouseDragIntoAnotherBand()
     QCOMPARE(moved.x, 150000);
     QCOMPARE(moved.y, 1000);
     QCOMPARE(selectedObjects(), one(Summary, 1));
-    action("actGeriAl")->trigger();
+    action("undoAction")->trigger();
     QCOMPARE(Row.resolve(def())->objects.size(), size_t(3));
     QCOMPARE(Summary.resolve(def())->objects.size(), size_t(1));
 }
@@ -352,7 +352,7 @@ void DesignerTest::bandHeightByDrag()
     // The bands below move down with it.
     QCOMPARE(m_window->scene()->bandItem(Summary)->pos().y(),
              m_window->scene()->bandItem(Row)->pos().y() + 10000 + 1500 + BandItem::CaptionHeight);
-    action("actGeriAl")->trigger();
+    action("undoAction")->trigger();
     QCOMPARE(Row.resolve(def())->height, 6000);
 }
 
@@ -451,21 +451,21 @@ void DesignerTest::addsAndRemoves()
     open();
     testsupport::PromptRecorder prompts;
     click(sceneOf(Summary, 100, -2)); // the summary band
-    action("actMetin")->trigger();
+    action("addTextAction")->trigger();
     QCOMPARE(Summary.resolve(def())->objects.size(), size_t(2));
     QCOMPARE(object(Summary, 1).text, QStringLiteral("Metin"));
-    action("actBarkod")->trigger();
+    action("addBarcodeAction")->trigger();
     QCOMPARE(object(Summary, 2).kind, report::ObjectKind::Barcode);
     // A picture asks for its file, kept relative to the definition.
     QImage logo(40, 20, QImage::Format_RGB32);
     logo.fill(Qt::red);
     QVERIFY(logo.save(m_dir->filePath(QStringLiteral("logo.png"))));
     prompts.answerFile(m_dir->filePath(QStringLiteral("logo.png")));
-    action("actResim")->trigger();
+    action("addPictureAction")->trigger();
     QCOMPARE(prompts.last().kind, ui::Prompt::Kind::OpenFile);
     QCOMPARE(object(Summary, 3).kind, report::ObjectKind::Picture);
     QCOMPARE(object(Summary, 3).file, QStringLiteral("logo.png"));
-    action("actResim")->trigger(); // cancelled: nothing added
+    action("addPictureAction")->trigger(); // cancelled: nothing added
     QCOMPARE(Summary.resolve(def())->objects.size(), size_t(4));
     prompts.clear();
 
@@ -523,7 +523,7 @@ void DesignerTest::savesAtomically()
              QStringList{QStringLiteral("Liste.fr3")});
     // Saved: closing asks nothing.
     testsupport::PromptRecorder prompts;
-    action("actKapat")->trigger();
+    action("closeAction")->trigger();
     QVERIFY(prompts.isEmpty());
     QVERIFY(!m_window->isVisible());
 }
@@ -549,7 +549,7 @@ void DesignerTest::livePreviewFollowsChanges()
     QVERIFY(!preview->list().dump().contains(QStringLiteral("Stok Listesi")));
 
     // An undo shows again in the preview.
-    action("actGeriAl")->trigger();
+    action("undoAction")->trigger();
     QTRY_VERIFY(preview->list().dump().contains(QStringLiteral("Stok Listesi")));
 }
 
@@ -568,7 +568,7 @@ void DesignerTest::closeAsksToSave()
     QTest::keyClick(m_window->view(), Qt::Key_Down);
     testsupport::PromptRecorder prompts;
     prompts.answerQuestion(answer);
-    action("actKapat")->trigger();
+    action("closeAction")->trigger();
     QCOMPARE(prompts.count(), 1);
     QCOMPARE(prompts.last().kind, ui::Prompt::Kind::Question);
     QCOMPARE(prompts.last().text, QStringLiteral("Değişiklikler kaydedilsin mi?"));

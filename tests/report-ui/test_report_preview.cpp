@@ -104,7 +104,7 @@ void PreviewTest::opensAtRealSize()
     QCOMPARE(w->pageView()->pagePixels(), QSize(qRound(210 * perMm), qRound(297 * perMm)));
     QCOMPARE(w->pageCount(), m_pages);
     QCOMPARE(w->currentPage(), 0);
-    auto* box = w->findChild<QSpinBox*>(QStringLiteral("edSayfa"));
+    auto* box = w->findChild<QSpinBox*>(QStringLiteral("pageBox"));
     QCOMPARE(box->text(), QStringLiteral("Sayfa 1 / %1").arg(m_pages));
 }
 
@@ -140,28 +140,28 @@ void PreviewTest::navigates()
         else if (step == u"End")
             QTest::keyClick(w->pageView(), Qt::Key_End);
         else if (step == u"next")
-            action(*w, "actSonrakiSayfa")->trigger();
+            action(*w, "nextPageAction")->trigger();
         else if (step == u"previous")
-            action(*w, "actOncekiSayfa")->trigger();
+            action(*w, "previousPageAction")->trigger();
         else if (step == u"first")
-            action(*w, "actIlkSayfa")->trigger();
+            action(*w, "firstPageAction")->trigger();
         else if (step == u"last")
-            action(*w, "actSonSayfa")->trigger();
+            action(*w, "lastPageAction")->trigger();
     }
     const int expected = page < 0 ? m_pages + page : page;
     QCOMPARE(w->currentPage(), expected);
     QCOMPARE(w->pageView()->page(), expected);
-    auto* box = w->findChild<QSpinBox*>(QStringLiteral("edSayfa"));
+    auto* box = w->findChild<QSpinBox*>(QStringLiteral("pageBox"));
     QCOMPARE(box->text(), QStringLiteral("Sayfa %1 / %2").arg(expected + 1).arg(m_pages));
-    QCOMPARE(action(*w, "actOncekiSayfa")->isEnabled(), expected > 0);
-    QCOMPARE(action(*w, "actSonrakiSayfa")->isEnabled(), expected < m_pages - 1);
+    QCOMPARE(action(*w, "previousPageAction")->isEnabled(), expected > 0);
+    QCOMPARE(action(*w, "nextPageAction")->isEnabled(), expected < m_pages - 1);
 }
 
 void PreviewTest::pageNumberBox()
 {
     auto w = open();
     QVERIFY(w);
-    auto* box = w->findChild<QSpinBox*>(QStringLiteral("edSayfa"));
+    auto* box = w->findChild<QSpinBox*>(QStringLiteral("pageBox"));
     box->setFocus();
     box->selectAll();
     QTest::keyClicks(box, QStringLiteral("3"));
@@ -178,15 +178,15 @@ void PreviewTest::zoomAndFit()
 {
     auto w = open();
     QVERIFY(w);
-    action(*w, "actYakinlastir")->trigger();
+    action(*w, "zoomInAction")->trigger();
     QCOMPARE(w->zoom(), 1.25);
-    action(*w, "actUzaklastir")->trigger();
-    action(*w, "actUzaklastir")->trigger();
+    action(*w, "zoomOutAction")->trigger();
+    action(*w, "zoomOutAction")->trigger();
     QCOMPARE(w->zoom(), 0.75);
-    QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lbZoom"))->text(), QStringLiteral("%75"));
+    QCOMPARE(w->findChild<QLabel*>(QStringLiteral("zoomLabel"))->text(), QStringLiteral("%75"));
 
     auto* scroll = w->findChild<QScrollArea*>(QStringLiteral("scrollArea"));
-    action(*w, "actSayfaGenisligi")->trigger();
+    action(*w, "pageWidthAction")->trigger();
     QCOMPARE(w->fitMode(), PreviewWindow::FitMode::PageWidth);
     QApplication::processEvents();
     const int border = 2 * report_ui::PageView::Border;
@@ -194,7 +194,7 @@ void PreviewTest::zoomAndFit()
     QVERIFY(w->pageView()->pagePixels().width() + border <= scroll->viewport()->width());
     QVERIFY(w->pageView()->pagePixels().width() + border >= scroll->viewport()->width() - 4);
 
-    action(*w, "actTumSayfa")->trigger();
+    action(*w, "wholePageAction")->trigger();
     QCOMPARE(w->fitMode(), PreviewWindow::FitMode::WholePage);
     QApplication::processEvents();
     const QSize page = w->pageView()->pagePixels();
@@ -207,7 +207,7 @@ void PreviewTest::zoomAndFit()
     QTRY_VERIFY(w->pageView()->pagePixels().height() < before);
 
     // Zooming leaves the fit mode.
-    action(*w, "actYakinlastir")->trigger();
+    action(*w, "zoomInAction")->trigger();
     QCOMPARE(w->fitMode(), PreviewWindow::FitMode::None);
 }
 
@@ -249,7 +249,7 @@ void PreviewTest::exports()
     QVERIFY(w);
     testsupport::PromptRecorder prompts;
     prompts.answerFile(path, filter);
-    action(*w, "actDisaAktar")->trigger();
+    action(*w, "exportAction")->trigger();
     QCOMPARE(prompts.count(), 1);
     const ui::Prompt asked = prompts.last();
     QCOMPARE(asked.kind, ui::Prompt::Kind::SaveFile);
@@ -325,7 +325,7 @@ void PreviewTest::exportFailureIsReported()
     QVERIFY(w);
     testsupport::PromptRecorder prompts;
     prompts.answerFile(m_dir.filePath(QStringLiteral("yok/klasor/liste.csv")));
-    action(*w, "actDisaAktar")->trigger();
+    action(*w, "exportAction")->trigger();
     QCOMPARE(prompts.count(), 2);
     QCOMPARE(prompts.last().kind, ui::Prompt::Kind::Message);
     QCOMPARE(prompts.last().icon, QMessageBox::Critical);
@@ -396,7 +396,7 @@ void PreviewTest::printWithoutPrinterSaysSo()
     QCOMPARE(prompts.last().title, QStringLiteral("Uyarı"));
     QVERIFY(prompts.last().text.startsWith(QStringLiteral("Varsayılan yazıcı bulunamadı")));
     prompts.clear();
-    action(*w, "actSayfaYapisi")->trigger();
+    action(*w, "pageSetupAction")->trigger();
     QCOMPARE(prompts.count(), 1);
 }
 
