@@ -120,6 +120,9 @@ void LoginDialog::buildUi()
     form->addRow(QStringLiteral("Kullanıcı Adı:"), userBox);
     form->addRow(QStringLiteral("Şifre           :"), passwordBox);
     form->addRow(QString(), rememberBox);
+    // The editable company box reads out under its caption, as its text
+    // field does.
+    companyBox->lineEdit()->setAccessibleName(QStringLiteral("Firma Kodu :"));
 
     cancelButton = new QPushButton(QStringLiteral("İ&ptal"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));

@@ -21,3 +21,15 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 add_library(vantiro::xlsxwriter ALIAS PkgConfig::XLSXWRITER)
 add_library(vantiro::sodium ALIAS PkgConfig::SODIUM)
 add_library(vantiro::zip ALIAS PkgConfig::LIBZIP)
+
+# The X keyboard extension (Caps Lock), where X11 is there; the target sees
+# VANTIRO_HAVE_X11 as 1 or 0.
+find_package(X11)
+function(vantiro_use_x11 target)
+  if(X11_FOUND)
+    target_compile_definitions(${target} PRIVATE VANTIRO_HAVE_X11=1)
+    target_link_libraries(${target} PRIVATE X11::X11)
+  else()
+    target_compile_definitions(${target} PRIVATE VANTIRO_HAVE_X11=0)
+  endif()
+endfunction()

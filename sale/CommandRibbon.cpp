@@ -76,7 +76,7 @@ CommandRibbon::CommandRibbon(QWidget* parent) : QWidget(parent)
     // Drop-down buttons open their menu at the pointer, also on a click on
     // the button's body.
     auto dropDown = [this](const QString& caption, const QString& name, int icon) {
-        QToolButton* b = addLargeButton(caption, name, icon);
+        QToolButton* b = addLargeButton(caption, name + QStringLiteral("Button"), icon);
         auto* m = new QMenu(b);
         m->setObjectName(name + QStringLiteral("Menu"));
         m_menus.insert(caption, m);
@@ -93,13 +93,13 @@ CommandRibbon::CommandRibbon(QWidget* parent) : QWidget(parent)
         b->setDefaultAction(a);
     };
 
-    QMenu* urunler = dropDown(Urunler, QStringLiteral("productsMenu"), 0);
+    QMenu* urunler = dropDown(Urunler, QStringLiteral("products"), 0);
     large(QStringLiteral("cashBook"), 1);
     addSeparator();
-    QMenu* rapor = dropDown(Rapor, QStringLiteral("reportsMenu"), 2);
+    QMenu* rapor = dropDown(Rapor, QStringLiteral("reports"), 2);
     addSeparator();
     large(QStringLiteral("settings"), 3);
-    QMenu* tanimlar = dropDown(Tanimlar, QStringLiteral("definitionsMenu"), 4);
+    QMenu* tanimlar = dropDown(Tanimlar, QStringLiteral("definitions"), 4);
     layout->addStretch(1);
     m_layout << QStringLiteral(">");
     addSeparator();

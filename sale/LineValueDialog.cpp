@@ -38,12 +38,16 @@ LineValueDialog::LineValueDialog(db::Dataset& basket, const QString& field, cons
     valueBox->setFont(big);
     valueBox->setFormatItem(&format);
     valueBox->bind(&m_basket, field);
+    headingLabel->setBuddy(valueBox);
 
     barcodeLabel = new QLabel(this);
     barcodeLabel->setObjectName(QStringLiteral("barcodeLabel"));
     barcodeLabel->setAlignment(Qt::AlignCenter);
     productNameLabel = new QLabel(this);
     productNameLabel->setObjectName(QStringLiteral("productNameLabel"));
+    // The line's barcode and name have no caption beside them.
+    barcodeLabel->setAccessibleName(QStringLiteral("Barkod"));
+    productNameLabel->setAccessibleName(QStringLiteral("Ürün"));
     productNameLabel->setAlignment(Qt::AlignCenter);
     productNameLabel->setWordWrap(true);
     if (m_basket.isActive() && m_basket.currentIndex() >= 0) {

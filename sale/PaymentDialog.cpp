@@ -111,9 +111,15 @@ void PaymentDialog::buildUi()
 
     auto* boxes = new QGridLayout;
     boxes->addWidget(totalBox, 0, 0, 1, 2);
-    boxes->addWidget(caption(QStringLiteral("ALINAN PARA"), this), 1, 0);
+    QLabel* receivedCaption = caption(QStringLiteral("ALINAN PARA"), this);
+    receivedCaption->setBuddy(receivedBox);
+    QLabel* changeCaption = caption(QStringLiteral("PARA ÜSTÜ"), this);
+    changeCaption->setBuddy(changeBox);
+    // The total at the top has no caption of its own.
+    totalBox->setAccessibleName(QStringLiteral("Toplam"));
+    boxes->addWidget(receivedCaption, 1, 0);
     boxes->addWidget(receivedBox, 1, 1);
-    boxes->addWidget(caption(QStringLiteral("PARA ÜSTÜ"), this), 2, 0);
+    boxes->addWidget(changeCaption, 2, 0);
     boxes->addWidget(changeBox, 2, 1);
     boxes->setRowStretch(3, 1);
 
@@ -167,8 +173,14 @@ void PaymentDialog::buildUi()
     cancelButton = button(this, "cancelButton", QStringLiteral("İptal\n(F3)"));
     okButton = button(this, "okButton", QStringLiteral("Tamam\n(F2)"));
     printButton = button(this, "printButton", QStringLiteral("Yazdır\n(F5)"));
-    for (QPushButton* b : {cancelButton, okButton, printButton})
+    for (QPushButton* b : {cancelButton, okButton, printButton}) {
         b->setMinimumSize(120, 56);
+        // Read out by the caption; the key that presses it is its
+        // description.
+        const QStringList lines = b->text().split(u'\n');
+        b->setAccessibleName(lines.value(0));
+        b->setAccessibleDescription(lines.value(1).mid(1).chopped(1));
+    }
     connect(cancelButton, &QPushButton::clicked, this, &PaymentDialog::cancel);
     connect(okButton, &QPushButton::clicked, this, &PaymentDialog::complete);
     connect(printButton, &QPushButton::clicked, this, &PaymentDialog::printReceipt);

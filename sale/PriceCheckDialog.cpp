@@ -52,6 +52,7 @@ PriceCheckDialog::PriceCheckDialog(QWidget* parent)
     barcodeBox = new QLineEdit(this);
     barcodeBox->setObjectName(QStringLiteral("barcodeBox"));
     barcodeBox->setFont(big);
+    caption->setBuddy(barcodeBox);
 
     productNameLabel = new QLabel(this);
     productNameLabel->setObjectName(QStringLiteral("productNameLabel"));
@@ -63,6 +64,8 @@ PriceCheckDialog::PriceCheckDialog(QWidget* parent)
     priceBox = new QLineEdit(this);
     priceBox->setObjectName(QStringLiteral("priceBox"));
     priceBox->setEnabled(false);
+    priceBox->setAccessibleName(QStringLiteral("Fiyat"));
+    productNameLabel->setAccessibleName(QStringLiteral("Ürün"));
     priceBox->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont priceFont = big;
     priceFont.setPointSize(24);

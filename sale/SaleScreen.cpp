@@ -57,6 +57,9 @@ QPushButton* commandButton(QWidget* parent, const char* name, const QString& cap
 {
     auto* b = new QPushButton(caption + u'\n' + key, parent);
     b->setObjectName(QString::fromLatin1(name));
+    // Read out by its caption; the key that presses it is its description.
+    b->setAccessibleName(caption);
+    b->setAccessibleDescription(key);
     b->setAutoDefault(false);
     b->setFocusPolicy(Qt::NoFocus);
     b->setMinimumSize(120, 56);
@@ -191,15 +194,22 @@ void SaleScreen::buildUi()
     timeLabel->setObjectName(QStringLiteral("timeLabel"));
     receiptNumberLabel = new QLabel(QStringLiteral("..."), info);
     receiptNumberLabel->setObjectName(QStringLiteral("receiptNumberLabel"));
-    infoLayout->addWidget(captionLabel(QStringLiteral("KULLANICI :"), info));
-    infoLayout->addWidget(userLabel);
+    // The values are named by the captions beside them.
+    auto labelled = [info, infoLayout](const QString& caption, QLabel* value,
+                                       const QString& name = {}) {
+        QLabel* label = captionLabel(caption, info);
+        label->setBuddy(value);
+        value->setAccessibleName(name.isEmpty() ? caption : name);
+        infoLayout->addWidget(label);
+        infoLayout->addWidget(value);
+    };
+    labelled(QStringLiteral("KULLANICI :"), userLabel);
     infoLayout->addSpacing(24);
-    infoLayout->addWidget(captionLabel(QStringLiteral("TARİH :"), info));
-    infoLayout->addWidget(dateLabel);
+    labelled(QStringLiteral("TARİH :"), dateLabel);
+    timeLabel->setAccessibleName(QStringLiteral("Saat"));
     infoLayout->addWidget(timeLabel);
     infoLayout->addSpacing(24);
-    infoLayout->addWidget(captionLabel(QStringLiteral("FİŞ NO :"), info));
-    infoLayout->addWidget(receiptNumberLabel);
+    labelled(QStringLiteral("FİŞ NO :"), receiptNumberLabel);
     infoLayout->addStretch(1);
 
     // Entry row.
@@ -236,8 +246,14 @@ void SaleScreen::buildUi()
     pickProductButton->setEnabled(false);
     returnButton =
         commandButton(this, "returnButton", QStringLiteral("ÜRÜN İADE"), QStringLiteral("(F7)"));
-    entry->addWidget(captionLabel(QStringLiteral("BARKOD OKUT : (F5)"), this), 0, 0);
-    entry->addWidget(captionLabel(QStringLiteral("MİKTAR : (F6)"), this), 0, 1);
+    QLabel* scanCaption = captionLabel(QStringLiteral("BARKOD OKUT : (F5)"), this);
+    scanCaption->setBuddy(scanBox);
+    QLabel* quantityCaption = captionLabel(QStringLiteral("MİKTAR : (F6)"), this);
+    quantityCaption->setBuddy(quantityBox);
+    // The big red total has no caption of its own.
+    totalBox->setAccessibleName(QStringLiteral("Toplam"));
+    entry->addWidget(scanCaption, 0, 0);
+    entry->addWidget(quantityCaption, 0, 1);
     entry->addWidget(scanBox, 1, 0);
     entry->addWidget(quantityBox, 1, 1);
     entry->addWidget(totalBox, 0, 2, 2, 1);
@@ -279,6 +295,7 @@ void SaleScreen::buildUi()
 
     basketGrid = new ui::GridView(this);
     basketGrid->setObjectName(QStringLiteral("basketGrid"));
+    basketGrid->setAccessibleName(QStringLiteral("Sepet"));
     basketGrid->setColumns({
         ui::GridColumn(QStringLiteral("STOK ADI"), QStringLiteral("STOK_ADI"))
             .setWidth(380)
@@ -314,6 +331,7 @@ void SaleScreen::buildUi()
     logo->setPixmap(logoPixmap());
     logo->setCursor(Qt::PointingHandCursor);
     logo->setToolTip(MakerInfo::webAddress());
+    logo->setAccessibleName(MakerInfo::webAddress());
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(cancelSaleButton);
     bottom->addWidget(finishSaleButton);
@@ -536,10 +554,12 @@ void SaleScreen::toggleReturnMode()
     if (!returnBanner->isHidden()) {
         returnBanner->hide();
         returnButton->setText(QStringLiteral("ÜRÜN İADE\n(F7)"));
+        returnButton->setAccessibleName(QStringLiteral("ÜRÜN İADE"));
         activeDirection = 2;
     } else {
         returnBanner->show();
         returnButton->setText(QStringLiteral("ÜRÜN SATIŞ\n(F7)"));
+        returnButton->setAccessibleName(QStringLiteral("ÜRÜN SATIŞ"));
         activeDirection = 1;
     }
     scanBox->setFocus();
