@@ -11,7 +11,8 @@ class QPushButton;
 
 namespace app {
 
-// The login: the company, the user and the password. On success the main
+// The login, the first window the program opens: the company, the user and
+// the password. On success the main
 // form is created and shown, the login is remembered in Acilis.ini and
 // this form closes; "İptal" ends the program.
 class LoginDialog : public QDialog

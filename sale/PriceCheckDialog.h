@@ -10,7 +10,8 @@ class QPushButton;
 
 namespace sale {
 
-// "Fiyat Gör": the cashier scans a barcode and sees the product's name and
+// "Fiyat Gör", opened by "FİYAT GÖR" (F11) on the sale screen: the cashier
+// scans a barcode, or types part of one, and sees the product's name and
 // sale price; the open sale is not touched.
 class PriceCheckDialog : public QDialog
 {

@@ -4,7 +4,8 @@
 
 namespace sale {
 
-// "Fiyat Giriş": the price of the basket's current line.
+// "Fiyat Giriş", opened by "FİYAT" (F8) on the sale screen: the price of the
+// basket's current line.
 class PriceDialog : public LineValueDialog
 {
     Q_OBJECT

@@ -4,7 +4,8 @@
 
 namespace sale {
 
-// "Miktar Giriş": the quantity of the basket's current line. The box uses
+// "Miktar Giriş", opened by "MİKTAR" (F12) on the sale screen: the quantity
+// of the basket's current line. The box uses
 // the money format, not the quantity format.
 class QuantityDialog : public LineValueDialog
 {

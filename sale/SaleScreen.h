@@ -22,7 +22,8 @@ namespace sale {
 class NumberEdit;
 class CommandRibbon;
 
-// The sale screen: the application's main window for the whole run. The
+// The sale screen, opened by the login: the application's main window for
+// the whole run. The
 // cashier scans barcodes into the basket (table TMP_SATIS), changes a
 // line's quantity or price, switches between sale and return, removes lines
 // or cancels the basket; the ribbon at the top reaches every other window.
