@@ -8,6 +8,7 @@
 #include "report-ui/LivePreview.h"
 #include "report-ui/PreviewWindow.h"
 #include "report-ui/PropertyPanel.h"
+#include "report-ui/ToolBarNames.h"
 #include "ui/Prompts.h"
 
 #include <QAction>
@@ -63,6 +64,7 @@ DesignerWindow::DesignerWindow(const report::Engine& engine, report::Definition 
     m_scene = new DesignScene(m_document, this);
     m_view = new DesignView(m_scene, this);
     m_view->setObjectName(QStringLiteral("designView"));
+    m_view->setAccessibleName(QStringLiteral("Tasarım alanı"));
     m_properties = new PropertyPanel(m_document, this);
     m_fields = new FieldTree(this);
     m_fields->load(engine, m_document->definition());
@@ -158,6 +160,7 @@ DesignerWindow::DesignerWindow(const report::Engine& engine, report::Definition 
     QAction* close =
         action(QStringLiteral("closeAction"), QStringLiteral("Kapat"), [this] { reject(); });
     close->setIcon(st->standardIcon(QStyle::SP_DialogCloseButton));
+    nameIconButtons(bar);
 
     auto* right = new QSplitter(Qt::Vertical, this);
     right->addWidget(m_fields);

@@ -27,6 +27,7 @@ FieldTree::FieldTree(QWidget* parent) : QTreeWidget(parent)
 {
     setObjectName(QStringLiteral("fieldTree"));
     setHeaderLabel(QStringLiteral("Veri Alanları"));
+    setAccessibleName(headerItem()->text(0));
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);
     setSelectionMode(QAbstractItemView::SingleSelection);

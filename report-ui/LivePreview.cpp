@@ -24,6 +24,8 @@ LivePreview::LivePreview(const report::Engine& engine, QWidget* parent)
     });
 
     m_view = new PageView(this);
+    m_view->setObjectName(QStringLiteral("pageView"));
+    m_view->setAccessibleName(QStringLiteral("Önizleme sayfası"));
     m_scroll = new QScrollArea(this);
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setWidget(m_view);
@@ -40,6 +42,8 @@ LivePreview::LivePreview(const report::Engine& engine, QWidget* parent)
     title->setFont(bold);
     m_page = new QSpinBox(this);
     m_page->setObjectName(QStringLiteral("pageBox"));
+    // The box reads "Sayfa 2 / 5"; its number is its value, the word its name.
+    m_page->setAccessibleName(QStringLiteral("Sayfa"));
     m_page->setPrefix(QStringLiteral("Sayfa "));
     m_page->setRange(1, 1);
     m_page->setSuffix(QStringLiteral(" / 1"));

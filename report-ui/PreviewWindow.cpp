@@ -3,6 +3,7 @@
 #include "report-ui/PageView.h"
 #include "report-ui/ProgressGate.h"
 #include "report-ui/ReportExporter.h"
+#include "report-ui/ToolBarNames.h"
 #include "report/Engine.h"
 #include "report/PagePainter.h"
 #include "ui/Prompts.h"
@@ -105,6 +106,8 @@ PreviewWindow::PreviewWindow(QWidget* parent)
                      QStyle::SP_MediaSeekBackward, &PreviewWindow::previousPage);
     m_pageBox = new QSpinBox(this);
     m_pageBox->setObjectName(QStringLiteral("pageBox"));
+    // The box reads "Sayfa 2 / 5"; its number is its value, the word its name.
+    m_pageBox->setAccessibleName(QStringLiteral("Sayfa"));
     m_pageBox->setPrefix(QStringLiteral("Sayfa "));
     m_pageBox->setKeyboardTracking(false);
     m_pageBox->setAlignment(Qt::AlignCenter);
@@ -113,8 +116,8 @@ PreviewWindow::PreviewWindow(QWidget* parent)
     m_toolBar->addWidget(m_pageBox);
     m_next = add(QStringLiteral("nextPageAction"), QStringLiteral("Sonraki"),
                  QStyle::SP_MediaSeekForward, &PreviewWindow::nextPage);
-    m_last = add(QStringLiteral("lastPageAction"), QStringLiteral("Son"), QStyle::SP_MediaSkipForward,
-                 &PreviewWindow::lastPage);
+    m_last = add(QStringLiteral("lastPageAction"), QStringLiteral("Son"),
+                 QStyle::SP_MediaSkipForward, &PreviewWindow::lastPage);
     m_toolBar->addSeparator();
     QAction* close = add(QStringLiteral("closeAction"), QStringLiteral("Kapat"),
                          QStyle::SP_DialogCloseButton, &QDialog::reject);
@@ -129,9 +132,11 @@ PreviewWindow::PreviewWindow(QWidget* parent)
         if (auto* button = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(a)))
             button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     }
+    nameIconButtons(m_toolBar);
 
     m_view = new PageView(this);
     m_view->setObjectName(QStringLiteral("pageView"));
+    m_view->setAccessibleName(QStringLiteral("Rapor sayfası"));
     m_view->setFocusPolicy(Qt::StrongFocus);
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("scrollArea"));

@@ -3,6 +3,7 @@
 #include "report-ui/DesignDocument.h"
 #include "report-ui/TextPropertyEdit.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -59,6 +60,16 @@ template <typename Owner> PropertyAccess<bool> frameSide(Resolver<Owner> owner, 
                 if (Owner* o = owner(d))
                     o->frame = on ? (o->frame | side) : (o->frame & ~side);
             }};
+}
+
+// A combo box is named by its caption through the form's label, whose
+// buddy it is. Its drop-down list, and the text field of an editable one,
+// are parts a screen reader reaches on their own: they take the caption too.
+void nameParts(QComboBox* box, const QString& caption)
+{
+    box->view()->setAccessibleName(caption);
+    if (QLineEdit* edit = box->lineEdit())
+        edit->setAccessibleName(caption);
 }
 
 const QStringList HAligns{QStringLiteral("Sol"), QStringLiteral("Orta"), QStringLiteral("Sağ")};
@@ -516,6 +527,7 @@ void PropertyPanel::addChoice(const QString& name, const QString& label, const Q
     box->setObjectName(name);
     box->addItems(texts);
     m_layout->addRow(label, box);
+    nameParts(box, label);
     m_loaders.push_back([this, box, prop] {
         const QSignalBlocker block(box);
         box->setCurrentIndex(prop.get(m_document->definition()));
@@ -600,6 +612,7 @@ void PropertyPanel::addFontFamily(const QString& name, const QString& label, Pro
     for (const QString& family : QFontDatabase::families())
         box->addItem(family, family);
     m_layout->addRow(label, box);
+    nameParts(box, label);
     m_loaders.push_back([this, box, prop] {
         const QSignalBlocker block(box);
         const QString family = prop.get(m_document->definition());
@@ -627,6 +640,7 @@ void PropertyPanel::addDataset(const QString& name, const QString& label, Prop<Q
     box->setMinimumContentsLength(8);
     box->addItems(m_datasets);
     m_layout->addRow(label, box);
+    nameParts(box, label);
     m_loaders.push_back([this, box, prop] {
         const QSignalBlocker block(box);
         box->setEditText(prop.get(m_document->definition()));

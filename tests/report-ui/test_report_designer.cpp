@@ -2,6 +2,7 @@
 // and resizing objects and bands, property edits, undo, field drops,
 // saving and the live preview.
 
+#include "AccessibleTree.h"
 #include "ReportUiFixture.h"
 #include "report-ui/BandItem.h"
 #include "report-ui/DefinitionEdits.h"
@@ -26,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
+#include <map>
 
 using namespace report_ui;
 
@@ -72,6 +74,10 @@ private slots:
     void movesSeveralObjects();
     void runnerOpensDesignerAndReloadsEngine();
     void runnerRefusesBrokenFile();
+    void everyControlIsNamed_data();
+    void everyControlIsNamed();
+    void findsControlsByText_data();
+    void findsControlsByText();
 
 private:
     void open();
@@ -96,6 +102,7 @@ private:
     }
     void click(const QPointF& scenePos);
     void drag(const QPointF& from, const QPointF& to);
+    void openShowing(const QString& what);
     QAction* action(const char* name)
     {
         auto* a = m_window->findChild<QAction*>(QLatin1String(name));
@@ -658,6 +665,136 @@ void DesignerTest::runnerRefusesBrokenFile()
     QVERIFY2(prompts.last().text.contains(QStringLiteral("Liste.fr3: satır 2")),
              qPrintable(prompts.last().text));
     QCOMPARE(fixture::readFile(m_path), broken);
+}
+
+// Opens the designer with the property panel showing `what`: "page",
+// "labels page", a band ("title band", "page header", "data header", "data
+// band", "group header", "page footer"), an object of each kind ("text",
+// "line", "rect", "picture", "barcode") or "two objects".
+void DesignerTest::openShowing(const QString& what)
+{
+    if (what == u"labels page") {
+        QVERIFY(fixture::writeFile(m_path, R"(<report name="Raf etiketi">
+  <page width="100" height="60" left="2" top="3" right="2" bottom="3">
+    <labels columns="2" rows="3" width="48" height="18"/>
+  </page>
+  <data dataset="Fr_Rapor">
+    <row><text x="1" y="1" w="46" h="4">[Fr_Rapor.STOK_ADI]</text></row>
+  </data>
+</report>
+)"));
+        open();
+        return;
+    }
+    open();
+    if (QTest::currentTestFailed())
+        return;
+    const BandRef pageHeader{BandSlot::PageHeader};
+    const BandRef group{BandSlot::GroupHeader, 0, 0};
+    QString error;
+    const bool added = m_window->document()->change(
+        QStringLiteral("Ekle"),
+        [&](report::Definition& d, DesignSelection&) {
+            DefinitionEdits::addBand(d, BandSlot::PageHeader, -1, {}, {}, &error);
+            DefinitionEdits::addBand(d, BandSlot::GroupHeader, 0, {},
+                                     QStringLiteral("Fr_Rapor.TARIH"), &error);
+            for (auto kind : {report::ObjectKind::Line, report::ObjectKind::Rect,
+                              report::ObjectKind::Picture, report::ObjectKind::Barcode})
+                d.summary->objects.push_back(DefinitionEdits::newObject(kind));
+            d.summary->objects[3].file = QStringLiteral("logo.png");
+        },
+        &error);
+    QVERIFY2(added, qPrintable(error));
+    const std::map<QString, DesignSelection> selections{
+        {QStringLiteral("page"), {}},
+        {QStringLiteral("title band"), {{}, Title}},
+        {QStringLiteral("page header"), {{}, pageHeader}},
+        {QStringLiteral("data header"), {{}, Header}},
+        {QStringLiteral("data band"), {{}, Row}},
+        {QStringLiteral("group header"), {{}, group}},
+        {QStringLiteral("page footer"), {{}, Footer}},
+        {QStringLiteral("text"), {one(Title, 0), {}}},
+        {QStringLiteral("line"), {one(Summary, 1), {}}},
+        {QStringLiteral("rect"), {one(Summary, 2), {}}},
+        {QStringLiteral("picture"), {one(Summary, 3), {}}},
+        {QStringLiteral("barcode"), {one(Summary, 4), {}}},
+        {QStringLiteral("two objects"), {{{Row, 0}, {Row, 1}}, {}}}};
+    QVERIFY2(selections.count(what), qPrintable(what));
+    m_window->document()->setSelection(selections.at(what));
+    QCOMPARE(m_window->document()->selection(), selections.at(what));
+}
+
+// What a screen reader reads: every button, menu item, box and list of the
+// designer, with each state of the property panel, by the text a person
+// reads on or beside it.
+void DesignerTest::everyControlIsNamed_data()
+{
+    QTest::addColumn<QString>("showing");
+    for (const char* what : {"page", "labels page", "title band", "page header", "data header",
+                             "data band", "group header", "page footer", "text", "line", "rect",
+                             "picture", "barcode", "two objects"})
+        QTest::newRow(what) << QString::fromLatin1(what);
+}
+
+void DesignerTest::everyControlIsNamed()
+{
+    QFETCH(QString, showing);
+    openShowing(showing);
+    if (QTest::currentTestFailed())
+        return;
+    const QList<accessible::Node> nodes = accessible::nodesOf(m_window.get());
+    const QStringList missing = accessible::unnamed(nodes);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u'\n')));
+    const QStringList wrong = accessible::buddiesNamedOtherwise(m_window.get());
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+}
+
+void DesignerTest::findsControlsByText_data()
+{
+    QTest::addColumn<QString>("showing");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("name");
+    const QString page = QStringLiteral("page");
+    QTest::newRow("save") << page << int(QAccessible::PushButton) << "Kaydet";
+    // The undo button reads what it undoes: here the test's own change.
+    QTest::newRow("undo") << page << int(QAccessible::PushButton) << "Geri Al Ekle";
+    QTest::newRow("add band") << page << int(QAccessible::ButtonMenu) << "Band Ekle";
+    QTest::newRow("band menu") << page << int(QAccessible::MenuItem) << "Veri Bandı";
+    QTest::newRow("live preview switch") << page << int(QAccessible::CheckBox) << "Canlı Önizleme";
+    QTest::newRow("design area") << page << int(QAccessible::Client) << "Tasarım alanı";
+    QTest::newRow("field list") << page << int(QAccessible::Tree) << "Veri Alanları";
+    QTest::newRow("field") << page << int(QAccessible::TreeItem) << "STOK_ADI";
+    QTest::newRow("live preview page") << page << int(QAccessible::Client) << "Önizleme sayfası";
+    QTest::newRow("live preview page box") << page << int(QAccessible::SpinBox) << "Sayfa";
+    QTest::newRow("report name") << page << int(QAccessible::EditableText) << "Rapor Adı";
+    QTest::newRow("paper width") << page << int(QAccessible::SpinBox) << "Kağıt Genişliği";
+    QTest::newRow("roll") << page << int(QAccessible::CheckBox) << "Rulo (boy içeriğe göre)";
+    QTest::newRow("page font") << page << int(QAccessible::ComboBox) << "Yazı Tipi";
+    QTest::newRow("label columns") << "labels page" << int(QAccessible::SpinBox) << "Etiket Sütunu";
+    QTest::newRow("label order") << "labels page" << int(QAccessible::ComboBox) << "Sıra";
+    QTest::newRow("dataset") << "data band" << int(QAccessible::ComboBox) << "Veri Kümesi";
+    QTest::newRow("block name") << "data band" << int(QAccessible::EditableText) << "Band Adı";
+    QTest::newRow("group by") << "group header" << int(QAccessible::EditableText) << "Grup İfadesi";
+    QTest::newRow("text") << "text" << int(QAccessible::EditableText) << "Metin";
+    QTest::newRow("text align") << "text" << int(QAccessible::ComboBox) << "Yatay Hizalama";
+    QTest::newRow("bold") << "text" << int(QAccessible::CheckBox) << "Kalın";
+    QTest::newRow("colour") << "text" << int(QAccessible::EditableText) << "Renk";
+    QTest::newRow("barcode type") << "barcode" << int(QAccessible::ComboBox) << "Barkod Türü";
+    QTest::newRow("printer dpi") << "barcode" << int(QAccessible::SpinBox)
+                                 << "Yazıcı Çözünürlüğü (dpi)";
+}
+
+void DesignerTest::findsControlsByText()
+{
+    QFETCH(QString, showing);
+    QFETCH(int, role);
+    QFETCH(QString, name);
+    openShowing(showing);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(
+        accessible::countNamed(accessible::nodesOf(m_window.get()), QAccessible::Role(role), name),
+        1);
 }
 
 QTEST_MAIN(DesignerTest)

@@ -1,6 +1,7 @@
 // The preview window driven as a user would: keys, buttons, exports to
 // files answered through the prompt seam, printing and cancelling.
 
+#include "AccessibleTree.h"
 #include "ReportUiFixture.h"
 #include "data/ReportCenter.h"
 #include "report-ui/PageView.h"
@@ -48,6 +49,9 @@ private slots:
     void printWithoutPrinterSaysSo();
     void runnerShowsModalPreview();
     void runnerReportsUnreadableDefinition();
+    void everyControlIsNamed();
+    void findsControlsByText_data();
+    void findsControlsByText();
 
 private:
     std::unique_ptr<PreviewWindow> open(int rowCount = 100);
@@ -442,6 +446,45 @@ void PreviewTest::runnerReportsUnreadableDefinition()
     QCOMPARE(prompts.last().icon, QMessageBox::Critical);
     QVERIFY(prompts.last().text.startsWith(QStringLiteral("Rapor dosyası okunamadı:")));
     QVERIFY(prompts.last().text.contains(QStringLiteral("Bozuk.fr3")));
+}
+
+// What a screen reader reads: every button, box and the page itself by
+// the text a person reads on or beside it.
+void PreviewTest::everyControlIsNamed()
+{
+    auto w = open();
+    QVERIFY(w);
+    const QList<accessible::Node> nodes = accessible::nodesOf(w.get());
+    const QStringList missing = accessible::unnamed(nodes);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u'\n')));
+    const QStringList wrong = accessible::buddiesNamedOtherwise(w.get());
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+}
+
+void PreviewTest::findsControlsByText_data()
+{
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("print") << int(QAccessible::PushButton) << "Yazdır";
+    QTest::newRow("page setup") << int(QAccessible::PushButton) << "Sayfa Yapısı";
+    QTest::newRow("export") << int(QAccessible::PushButton) << "Dışa Aktar";
+    QTest::newRow("zoom in") << int(QAccessible::PushButton) << "Yakınlaştır";
+    QTest::newRow("page width") << int(QAccessible::CheckBox) << "Sayfa Genişliği";
+    QTest::newRow("icon only: first page") << int(QAccessible::PushButton) << "İlk sayfa (Home)";
+    QTest::newRow("icon only: next page") << int(QAccessible::PushButton) << "Sonraki sayfa (PgDn)";
+    QTest::newRow("page number box") << int(QAccessible::SpinBox) << "Sayfa";
+    QTest::newRow("close") << int(QAccessible::PushButton) << "Kapat";
+    QTest::newRow("the page") << int(QAccessible::Client) << "Rapor sayfası";
+}
+
+void PreviewTest::findsControlsByText()
+{
+    QFETCH(int, role);
+    QFETCH(QString, name);
+    auto w = open();
+    QVERIFY(w);
+    QCOMPARE(accessible::countNamed(accessible::nodesOf(w.get()), QAccessible::Role(role), name),
+             1);
 }
 
 QTEST_MAIN(PreviewTest)
