@@ -154,15 +154,19 @@ private:
         return !QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty();
     }
 
-    // Types into the program's window on the given display.
-    static bool xdotool(const QString& display, const QStringList& args)
+    // Types into the program's window on the given display; what xdotool
+    // printed goes into *out.
+    static bool xdotool(const QString& display, const QStringList& args, QString* out = nullptr)
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display);
         p.setProcessEnvironment(env);
         p.start(QStringLiteral("xdotool"), args);
-        return p.waitForFinished(15000) && p.exitCode() == 0;
+        const bool ok = p.waitForFinished(15000) && p.exitCode() == 0;
+        if (out)
+            *out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+        return ok;
     }
 
     // Logs in as the demo administrator through the keyboard and waits for
@@ -253,6 +257,18 @@ private slots:
 #if VANTIRO_HAVE_X11
         QVERIFY(!capsLockOn(x.display()));
 #endif
+        // The title on the screen is the window's own, with nothing added.
+        QString window;
+        QVERIFY(xdotool(x.display(),
+                        {QStringLiteral("search"), QStringLiteral("--sync"),
+                         QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                         QString::number(program.processId())},
+                        &window));
+        QString title;
+        QVERIFY(xdotool(x.display(),
+                        {QStringLiteral("getwindowname"), window.split(u'\n').constFirst()},
+                        &title));
+        QCOMPARE(title, QStringLiteral("ZELVO Yazılım - Vantiro 1.0.2.1"));
         loginOn(x.display());
         if (QTest::currentTestFailed())
             return;

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 using Database = TillFixture::Database;
 
@@ -515,6 +516,9 @@ private slots:
         scan(Peynir);
         QCOMPARE(s.grid()->text(0, QStringLiteral("FIYAT")), QStringLiteral("1.234,50 "));
         QCOMPARE(s.grid()->text(0, QStringLiteral("MIKTAR")), QStringLiteral("1 "));
+        // The line amount and its sum are money, as every money column.
+        QCOMPARE(s.grid()->text(0, QStringLiteral("TUTAR")), QStringLiteral("1.234,50 "));
+        QCOMPARE(s.grid()->footerText(QStringLiteral("TUTAR")), QStringLiteral("1.234,50 "));
         QCOMPARE(total(), QStringLiteral("1.234,50 "));
         auto& dm = data::shop();
         dm.settings.field(QStringLiteral("PARA_ONDALIK")).setValue(3);
@@ -524,6 +528,7 @@ private slots:
         dm.applyQuantityDecimals();
         QCOMPARE(s.grid()->text(0, QStringLiteral("FIYAT")), QStringLiteral("1.234,500 "));
         QCOMPARE(s.grid()->text(0, QStringLiteral("MIKTAR")), QStringLiteral("1,0 "));
+        QCOMPARE(s.grid()->text(0, QStringLiteral("TUTAR")), QStringLiteral("1.234,500 "));
         QCOMPARE(total(), QStringLiteral("1.234,50 ")); // the total keeps two places
         QCOMPARE(s.grid()->footerText(QStringLiteral("STOK_ADI")), QStringLiteral("Satır : 1"));
     }
@@ -599,6 +604,12 @@ private slots:
             QStringLiteral("Tanımlar"),        QStringLiteral(">"),    QStringLiteral("|"),
             QStringLiteral("Programdan Çıkış")};
         QCOMPARE(s.ribbon()->layoutCaptions(), expected);
+        // Every large button has its picture, so that the captions line up.
+        for (const QString& caption : expected) {
+            if (caption == u"|" || caption == u">")
+                continue;
+            QVERIFY2(!s.ribbon()->button(caption)->icon().isNull(), qPrintable(caption));
+        }
         QStringList menu;
         for (QAction* a : s.ribbon()->menu(QStringLiteral("Tanımlar"))->actions())
             menu << (a->isSeparator() ? QStringLiteral("-") : a->text());
