@@ -18,14 +18,16 @@ class FieldTree;
 class LivePreview;
 class PropertyPanel;
 
-// The report designer ("Rapor Tasarımı - <file>"): the page with its bands
-// drawn to scale, objects that are selected, moved and resized with the
-// mouse and the arrow keys, the property panel, the list of the bound
-// datasets' fields to drag onto bands, a live preview with the bound data,
-// undo and redo of every change, and "Kaydet" (Ctrl+S), which replaces the
-// file only with a complete new one. Closing with unsaved changes asks
-// whether to save them. Message boxes and file dialogs go through
-// ui::Prompts.
+// The report designer ("Rapor Tasarımı - <file>"), where the layout of a report
+// or label definition file is edited. ReportRunner::showDesigner opens it
+// modally on one file.
+//
+// The page with its bands drawn to scale, objects that are selected, moved and
+// resized with the mouse and the arrow keys, the property panel, the list of
+// the bound datasets' fields to drag onto bands, a live preview with the bound
+// data, undo and redo of every change, and "Kaydet" (Ctrl+S), which replaces
+// the file only with a complete new one. Closing with unsaved changes asks
+// whether to save them. Message boxes and file dialogs go through ui::Prompts.
 class DesignerWindow : public QDialog
 {
     Q_OBJECT

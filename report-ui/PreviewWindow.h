@@ -21,13 +21,17 @@ namespace report_ui {
 
 class PageView;
 
-// The preview of a prepared report ("Önizleme"): one page at a time at
-// 100 % (the paper's real size on the screen) to start with, zoom and the
-// fit modes "Sayfa Genişliği" and "Tüm Sayfa", page navigation (buttons,
-// the "Sayfa N / M" box, PgUp/PgDn, Home/End), "Yazdır" to the default
-// printer (Ctrl+P) with "Sayfa Yapısı", and "Dışa Aktar" to PDF, PNG and
-// CSV (the rows of the report's first data band). Esc closes it. Message
-// boxes and file dialogs go through ui::Prompts.
+// The preview of a prepared report ("Önizleme"), where the user reads, prints
+// and exports it. ReportRunner::showPreview opens it modally for every print
+// command of the program; the designer's "Önizle" opens it on the definition
+// being designed.
+//
+// One page at a time at 100 % (the paper's real size on the screen) to start
+// with, zoom and the fit modes "Sayfa Genişliği" and "Tüm Sayfa", page
+// navigation (buttons, the "Sayfa N / M" box, PgUp/PgDn, Home/End), "Yazdır" to
+// the default printer (Ctrl+P) with "Sayfa Yapısı", and "Dışa Aktar" to PDF,
+// PNG and CSV (the rows of the report's first data band). Esc closes it.
+// Message boxes and file dialogs go through ui::Prompts.
 class PreviewWindow : public QDialog
 {
     Q_OBJECT

@@ -9,11 +9,11 @@ class QWidget;
 
 namespace report_ui {
 
-// Progress of a long piece of work done on the user-interface thread
-// (laying out, exporting, printing) with a cancel button. The dialog
-// appears only when the work takes longer than the delay; until then no
-// events are processed, so nothing else can run in between. Once it shows
-// it is application modal and events are processed a few times a second.
+// Progress of a long piece of work done on the user-interface thread (the
+// preview's laying out, exporting and printing) with a cancel button "İptal".
+// The dialog appears only when the work takes longer than the delay; until then
+// no events are processed, so nothing else can run in between. Once it shows it
+// is application modal and events are processed a few times a second.
 class ProgressGate
 {
 public:

@@ -24,6 +24,8 @@ template <typename T> struct PropertyAccess
 // nothing is selected. Each edit is one document change, made when the
 // user is done with the field (Enter, leaving it, a click); an edit the
 // definition cannot take is turned down and the field shows the old value.
+// Each field's caption is its label's text and the label is the field's
+// buddy, so that screen readers call the field by its caption.
 class PropertyPanel : public QScrollArea
 {
     Q_OBJECT
