@@ -11,6 +11,7 @@
 #include "sale/SaleScreen.h"
 #include "ui/Prompts.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -120,9 +121,10 @@ void LoginDialog::buildUi()
     form->addRow(QStringLiteral("Kullanıcı Adı:"), userBox);
     form->addRow(QStringLiteral("Şifre           :"), passwordBox);
     form->addRow(QString(), rememberBox);
-    // The editable company box reads out under its caption, as its text
-    // field does.
+    // The editable company box: its text field and its list read out under
+    // its caption.
     companyBox->lineEdit()->setAccessibleName(QStringLiteral("Firma Kodu :"));
+    companyBox->view()->setAccessibleName(QStringLiteral("Firma Kodu :"));
 
     cancelButton = new QPushButton(QStringLiteral("İ&ptal"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));

@@ -131,11 +131,4 @@ void GridPart::mousePressEvent(QMouseEvent* event)
     QTableView::mousePressEvent(event);
 }
 
-void GridPart::showEvent(QShowEvent* event)
-{
-    if (accessibleName().isEmpty())
-        setAccessibleName(m_grid->accessibleName());
-    QTableView::showEvent(event);
-}
-
 } // namespace ui

@@ -22,12 +22,6 @@ public:
 
     GridColumn::Pin pin() const { return m_pin; }
 
-protected:
-    // A part is read out under the grid's name, which the window sets on
-    // the grid before showing it.
-    void showEvent(QShowEvent* event) override;
-
-public:
     GridHeader* gridHeader() const { return m_header; }
     GridFooter* footer() const { return m_footer; }
     void setFooter(GridFooter* footer) { m_footer = footer; }

@@ -1134,4 +1134,13 @@ bool GridView::exportToFile(const QString& path, bool showErrors)
     return r == GridExporter::Result::Written;
 }
 
+void GridView::showEvent(QShowEvent* event)
+{
+    for (GridPart* part : m_parts) {
+        if (part->accessibleName().isEmpty())
+            part->setAccessibleName(accessibleName());
+    }
+    QFrame::showEvent(event);
+}
+
 } // namespace ui

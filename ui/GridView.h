@@ -179,6 +179,9 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The parts (shown or not) are read out under the grid's name, which
+    // the window sets before showing the grid.
+    void showEvent(QShowEvent* event) override;
 
 private:
     friend class GridPart;

@@ -7,6 +7,7 @@
 #include "sale/CommandRibbon.h"
 #include "sale/NumberEdit.h"
 #include "sale/SaleScreen.h"
+#include "tests/support/AccessibleTree.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/TillFixture.h"
 #include "ui/GridView.h"
@@ -18,66 +19,40 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <functional>
 
 namespace {
 
-void walk(QAccessibleInterface* node, const std::function<void(QAccessibleInterface*)>& visit,
-          int depth = 0)
-{
-    if (!node || depth > 40)
-        return;
-    visit(node);
-    // Table cells are the grid's own business (tested with the grid).
-    if (node->role() == QAccessible::Table)
-        return;
-    for (int i = 0; i < node->childCount(); ++i)
-        walk(node->child(i), visit, depth + 1);
-}
-
-QString nameOf(QAccessibleInterface* node)
-{
-    return node->text(QAccessible::Name).simplified();
-}
-
-// Whether every object the accessibility tree names so is the control or
-// a part of it (an editable combo box's text field, a grid's table), and
-// there is one at least. A caption (a label with a buddy) names its control
-// and is not counted.
+// Whether every node the tree names so is the control or a part of it (an
+// editable combo box's text field, a grid's table), and there is one at
+// least. A caption (a label with a buddy) names its control and is not
+// counted.
 bool namedAs(QWidget* window, const QString& name, QObject* control)
 {
-    QList<QObject*> found;
-    walk(QAccessible::queryAccessibleInterface(window), [&](QAccessibleInterface* node) {
-        const auto* caption = qobject_cast<QLabel*>(node->object());
-        if (caption && caption->buddy())
-            return;
-        if (nameOf(node) == name.simplified())
-            found << node->object();
-    });
-    for (QObject* o : std::as_const(found)) {
+    int found = 0;
+    for (const accessible::Node& n : accessible::nodesOf(window)) {
+        QObject* o = n.iface->object();
+        const auto* caption = qobject_cast<QLabel*>(o);
+        // A grid's column headers and cells are found through the grid.
+        const bool inGrid = n.role == QAccessible::ColumnHeader || n.role == QAccessible::Cell;
+        if ((caption && caption->buddy()) || inGrid || n.name.simplified() != name.simplified())
+            continue;
+        ++found;
         while (o && o != control)
             o = o->parent();
         if (!o)
             return false;
     }
-    return !found.isEmpty();
+    return found > 0;
 }
 
-// Inputs, buttons, check boxes and grids without a name.
-QStringList unnamedControls(QWidget* window)
+// Everything a person acts on has a name, and every field with a caption
+// is named by it.
+void checkAllNamed(QWidget* window)
 {
-    static const QList<QAccessible::Role> controls = {
-        QAccessible::EditableText, QAccessible::ComboBox, QAccessible::CheckBox,
-        QAccessible::PushButton,   QAccessible::SpinBox,  QAccessible::Table,
-        QAccessible::ButtonMenu,   QAccessible::MenuItem};
-    QStringList unnamed;
-    walk(QAccessible::queryAccessibleInterface(window), [&](QAccessibleInterface* node) {
-        if (controls.contains(node->role()) && nameOf(node).isEmpty() && node->object() &&
-            node->object()->isWidgetType() && static_cast<QWidget*>(node->object())->isVisible())
-            unnamed << node->object()->objectName() + u'/' +
-                           QString::fromLatin1(node->object()->metaObject()->className());
-    });
-    return unnamed;
+    const QStringList unnamed = accessible::unnamed(accessible::nodesOf(window));
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u'\n')));
+    const QStringList wrong = accessible::buddiesNamedOtherwise(window);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
 }
 
 } // namespace
@@ -106,7 +81,7 @@ private slots:
         };
         for (const auto& [label, control] : expected)
             QVERIFY2(namedAs(&form, label, control), qPrintable(label));
-        QVERIFY2(unnamedControls(&form).isEmpty(), qPrintable(unnamedControls(&form).join(u' ')));
+        checkAllNamed(&form);
         QVERIFY(prompts.isEmpty());
     }
 
@@ -149,7 +124,7 @@ private slots:
         // The name follows the caption when the button changes its meaning.
         s.toggleReturnMode();
         QVERIFY(namedAs(&s, QStringLiteral("ÜRÜN SATIŞ"), s.returnButton));
-        QVERIFY2(unnamedControls(&s).isEmpty(), qPrintable(unnamedControls(&s).join(u' ')));
+        checkAllNamed(&s);
     }
 };
 

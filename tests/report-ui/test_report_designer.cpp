@@ -2,7 +2,7 @@
 // and resizing objects and bands, property edits, undo, field drops,
 // saving and the live preview.
 
-#include "AccessibleTree.h"
+#include "tests/support/AccessibleTree.h"
 #include "ReportUiFixture.h"
 #include "report-ui/BandItem.h"
 #include "report-ui/DefinitionEdits.h"

@@ -1,7 +1,7 @@
 // The preview window driven as a user would: keys, buttons, exports to
 // files answered through the prompt seam, printing and cancelling.
 
-#include "AccessibleTree.h"
+#include "tests/support/AccessibleTree.h"
 #include "ReportUiFixture.h"
 #include "data/ReportCenter.h"
 #include "report-ui/PageView.h"
