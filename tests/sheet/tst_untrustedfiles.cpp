@@ -302,14 +302,7 @@ void TestUntrustedFiles::xlsxLimits_data()
     const QByteArray sheetHead = "<worksheet xmlns=\"http://schemas.openxmlformats.org/"
                                  "spreadsheetml/2006/main\"><sheetData>";
     const QByteArray sheetTail = "</sheetData></worksheet>";
-    struct Member
-    {
-        QString name;
-        QByteArray head;
-        QByteArray unit = {};
-        qint64 times = 0;
-        QByteArray tail = {};
-    };
+    using zipbuilder::Member;
     const auto row = [](const char* tag, const Member& m, const QString& message) {
         QTest::newRow(tag) << m.name << m.head << m.unit << m.times << m.tail << message;
     };
