@@ -82,7 +82,6 @@ private:
 private slots:
     void init()
     {
-        core::Clock::setFixed(QDateTime(QDate(2024, 3, 15), QTime(14, 30, 5)));
         till = std::make_unique<TillFixture>();
         QVERIFY2(till->isValid(), qPrintable(till->error()));
         prompts = std::make_unique<testsupport::PromptRecorder>();
@@ -95,7 +94,6 @@ private slots:
         delete dialog;
         till.reset();
         prompts.reset();
-        core::Clock::reset();
     }
 
     void showsTotalAndChange_data()

@@ -58,7 +58,6 @@ private:
 private slots:
     void init()
     {
-        core::Clock::setFixed(QDateTime(QDate(2024, 3, 15), QTime(14, 30, 5)));
         till = std::make_unique<TillFixture>();
         QVERIFY2(till->isValid(), qPrintable(till->error()));
         prompts = std::make_unique<testsupport::PromptRecorder>();
@@ -67,7 +66,6 @@ private slots:
     {
         till.reset();
         prompts.reset();
-        core::Clock::reset();
     }
 
     void showingFillsLabelsAndTotal()

@@ -1,5 +1,6 @@
 #include "tests/support/TillFixture.h"
 
+#include "core/Clock.h"
 #include "core/ProgramPaths.h"
 #include "sale/SaleScreen.h"
 
@@ -10,6 +11,7 @@
 
 TillFixture::TillFixture()
 {
+    core::Clock::setFixed(QDateTime(QDate(2024, 3, 15), QTime(14, 30, 5)));
     if (!inst.isValid())
         return;
     inst.useAsProgramDir();
@@ -30,6 +32,7 @@ TillFixture::~TillFixture()
 {
     m_screen.reset();
     modules.reset();
+    core::Clock::reset();
 }
 
 void TillFixture::addUser(const QString& name, const QVariant& yonetici)

@@ -23,7 +23,7 @@ inline const QString Peynir = QStringLiteral("8690000000042"); // 1234.50
 
 // One till for one test: a fresh installation with a few known products,
 // the three data modules, and a logged-in user (positioned as the login
-// leaves it).
+// leaves it). The clock stands at 15.03.2024 14:30:05 while it lives.
 //
 //   code           name      price
 //   8690000000011  Elma       2.50
