@@ -473,19 +473,32 @@ void SaleScreen::scan()
         return;
     }
 
+    const core::Decimal miktar = quantityBox->value().value_or(core::Decimal::fromInt(1));
+    const QString refused =
+        addLine(productLookup.field(QStringLiteral("ID")).asInt64(), barkod,
+                productLookup.field(QStringLiteral("SATIS_FIYAT")).asDecimal(), miktar);
+    if (!refused.isEmpty()) {
+        ui::Prompts::warning(this, QStringLiteral("Uyarı"), refused);
+        quantityBox->setFocus();
+        return;
+    }
+
+    scanBox->clear();
+    scanBox->setFocus();
+}
+
+QString SaleScreen::addLine(qint64 productId, const QString& barcode, const core::Decimal& price,
+                            const core::Decimal& quantity)
+{
+    if (const QString refused = data::BasketLine::check(quantity, price); !refused.isEmpty())
+        return refused;
+    openBasket();
     QDate tarih = QDate::fromString(dateLabel->text(), core::DateDisplayFormat);
     QTime saat = QTime::fromString(timeLabel->text(), core::TimeDisplayFormat);
     if (!tarih.isValid())
         tarih = core::Clock::today();
     if (!saat.isValid())
         saat = core::Clock::currentTime();
-    const core::Decimal miktar = quantityBox->value().value_or(core::Decimal::fromInt(1));
-    const core::Decimal fiyat = productLookup.field(QStringLiteral("SATIS_FIYAT")).asDecimal();
-    if (const QString refused = data::BasketLine::check(miktar, fiyat); !refused.isEmpty()) {
-        ui::Prompts::warning(this, QStringLiteral("Uyarı"), refused);
-        quantityBox->setFocus();
-        return;
-    }
 
     basket.append();
     {
@@ -495,26 +508,23 @@ void SaleScreen::scan()
         basket.field(QStringLiteral("TARIH")).setValue(tarih);
         basket.field(QStringLiteral("SAAT")).setValue(saat);
         basket.field(QStringLiteral("EVRAK_NO")).setValue(receiptNumberLabel->text());
-        basket.field(QStringLiteral("BARKOD")).setValue(barkod);
-        basket.field(QStringLiteral("STOK_ID"))
-            .setValue(productLookup.field(QStringLiteral("ID")).asInt64());
-        basket.field(QStringLiteral("FIYAT")).setValue(QVariant::fromValue(fiyat));
+        basket.field(QStringLiteral("BARKOD")).setValue(barcode);
+        basket.field(QStringLiteral("STOK_ID")).setValue(productId);
+        basket.field(QStringLiteral("FIYAT")).setValue(QVariant::fromValue(price));
         basket.field(QStringLiteral("GIRIS_CIKIS")).setValue(activeDirection);
         basket.field(QStringLiteral("KULLANICI")).setValue(userFullName());
-        basket.field(QStringLiteral("MIKTAR")).setValue(QVariant::fromValue(miktar));
+        basket.field(QStringLiteral("MIKTAR")).setValue(QVariant::fromValue(quantity));
     }
     try {
         basket.post();
     } catch (...) {
         // Nothing half-made stays behind: a row left unposted would be
-        // posted again, and fail again, before every later scan.
+        // posted again, and fail again, before every later line.
         basket.cancel();
         throw;
     }
     basket.fullRefresh();
-
-    scanBox->clear();
-    scanBox->setFocus();
+    return {};
 }
 
 void SaleScreen::afterPostOrDelete()

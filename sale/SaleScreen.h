@@ -52,6 +52,14 @@ public:
     void exitProgram();      // the ribbon's "Programdan Çıkış"
     // The total: the database's sum of TMP_SATIS.TUTAR, into totalBox.
     void updateTotal();
+    // Adds a line to the basket: the product at the given price and
+    // quantity, in the active direction, stamped with the shown date, time
+    // and receipt number and the logged-in user. The after-post step
+    // commits it and updates the total. Used by the scan and the product
+    // picker. Returns the message to show when the line does not fit (and
+    // adds nothing); empty when it was added.
+    QString addLine(qint64 productId, const QString& barcode, const core::Decimal& price,
+                    const core::Decimal& quantity);
     // The timer's step: today's date and the time into the labels.
     void timerTick();
     // After a booked sale: the emptied basket, its total and the next
