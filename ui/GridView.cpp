@@ -18,6 +18,7 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -141,10 +142,17 @@ GridView::GridView(QWidget* parent) : QFrame(parent)
             if (!m_enterMovesNext)
                 emit activated(datasetRow(index.row()));
         });
-        connect(part, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-            if (!(index.flags() & Qt::ItemIsEditable))
-                emit activated(datasetRow(index.row()));
-        });
+        connect(part, &QAbstractItemView::doubleClicked, this,
+                [this, part](const QModelIndex& index) {
+                    // A double click the view reports as an activation of its
+                    // own (above) is not reported a second time.
+                    const bool viewActivates =
+                        !m_enterMovesNext &&
+                        !part->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick,
+                                                  nullptr, part);
+                    if (!(index.flags() & Qt::ItemIsEditable) && !viewActivates)
+                        emit activated(datasetRow(index.row()));
+                });
     }
 
     QScrollBar* cv = m_parts[Center]->verticalScrollBar();
