@@ -7,6 +7,7 @@
 #include "report-ui/ReportRunner.h"
 #include "sale/CapsLock.h"
 #include "sale/PaymentDialog.h"
+#include "sale/ProductPicker.h"
 #include "sale/SaleScreen.h"
 
 #include <memory>
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
         return 0;
     if (auto* sale = qobject_cast<sale::SaleScreen*>(mainForm.get())) {
         sale->setFinishSale([sale] { sale::PaymentDialog::run(*sale); });
+        sale->setProductPicker([sale] { sale::ProductPicker::open(*sale); });
         QObject::connect(sale, &sale::SaleScreen::closed, &application, &QCoreApplication::quit,
                          Qt::QueuedConnection);
     }

@@ -1,0 +1,363 @@
+#include "sale/ProductPicker.h"
+
+#include "data/DataModules.h"
+#include "data/ProductCode.h"
+#include "sale/CommandRibbon.h"
+#include "sale/NumberEdit.h"
+#include "sale/SaleScreen.h"
+#include "sale/WindowRegistry.h"
+#include "ui/GridView.h"
+#include "ui/Prompts.h"
+#include "ui/WindowKeys.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace sale {
+
+ProductPicker* ProductPicker::instance = nullptr;
+
+namespace {
+
+// The longest texts the two search boxes take: the columns they search.
+constexpr int NameMaxLength = 250;
+
+// Only a to z are upper-cased: the database's UPPER is applied to the
+// column, and a typed Turkish "i" must not turn into "İ" here.
+QString asciiUpper(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out) {
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 'a' + 'A');
+    }
+    return out;
+}
+
+// The typed text as a LIKE pattern that finds it anywhere in the column:
+// "%", "_" and the escape character typed by the cashier stand for
+// themselves.
+QString containsPattern(const QString& typed)
+{
+    QString escaped;
+    escaped.reserve(typed.size() * 2 + 2);
+    escaped += u'%';
+    for (const QChar c : asciiUpper(typed)) {
+        if (c == u'%' || c == u'_' || c == u'\\')
+            escaped += u'\\';
+        escaped += c;
+    }
+    escaped += u'%';
+    return escaped;
+}
+
+// The pattern parameter is cast to a length that holds the longest
+// escaped text the box takes; otherwise the engine would give it the
+// column's length and refuse a longer pattern.
+QString likeCondition(const QString& column, const QString& param, int maxTyped)
+{
+    return QStringLiteral("upper(%1) LIKE CAST(:%2 AS VARCHAR(%3)) ESCAPE '\\'")
+        .arg(column, param)
+        .arg(maxTyped * 2 + 2);
+}
+
+QPushButton* button(const QString& text, const char* name, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    // Enter belongs to the boxes and the grid, never to a button.
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+ProductPicker::ProductPicker(SaleScreen& screen, QWidget* parent)
+    : QDialog(parent), categories(data::shop().listTransaction),
+      results(data::shop().listTransaction), m_screen(screen)
+{
+    instance = this;
+    setObjectName(QStringLiteral("productPicker"));
+    categories.setObjectName(QStringLiteral("categories"));
+    results.setObjectName(QStringLiteral("results"));
+    categories.setReadOnly(true);
+    results.setReadOnly(true);
+    buildUi();
+    bindKeys();
+    loadCategories();
+    barcodeBox->setFocus();
+}
+
+ProductPicker::~ProductPicker()
+{
+    if (instance == this)
+        instance = nullptr;
+}
+
+void ProductPicker::open(SaleScreen& screen)
+{
+    if (instance)
+        return;
+    WindowRegistry::openModal(&screen,
+                              [&screen](QWidget* p) { return new ProductPicker(screen, p); });
+}
+
+void ProductPicker::buildUi()
+{
+    setWindowTitle(QStringLiteral("Ürünler"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    auto& dm = data::shop();
+
+    // Criteria.
+    auto* criteria = new QGridLayout;
+    barcodeBox = new QLineEdit(this);
+    barcodeBox->setObjectName(QStringLiteral("barcodeBox"));
+    barcodeBox->setMaxLength(data::ProductCode::MaxLength);
+    nameBox = new QLineEdit(this);
+    nameBox->setObjectName(QStringLiteral("nameBox"));
+    nameBox->setMaxLength(NameMaxLength);
+    categoryBox = new QComboBox(this);
+    categoryBox->setObjectName(QStringLiteral("categoryBox"));
+    // A plain list of names, without header or grid lines.
+    categoryBox->setView(new QListView(categoryBox));
+    categoryBox->view()->setAccessibleName(QStringLiteral("Grup Adı"));
+    auto* barcodeLabel = new QLabel(QStringLiteral("Barkod"), this);
+    barcodeLabel->setBuddy(barcodeBox);
+    auto* nameLabel = new QLabel(QStringLiteral("Ürün Adı "), this);
+    nameLabel->setBuddy(nameBox);
+    auto* categoryLabel = new QLabel(QStringLiteral("Grup Adı"), this);
+    categoryLabel->setBuddy(categoryBox);
+    criteria->addWidget(barcodeLabel, 0, 0);
+    criteria->addWidget(barcodeBox, 0, 1);
+    criteria->addWidget(nameLabel, 1, 0);
+    criteria->addWidget(nameBox, 1, 1);
+    criteria->addWidget(categoryLabel, 2, 0);
+    criteria->addWidget(categoryBox, 2, 1);
+
+    auto* sortBox = new QGroupBox(QStringLiteral("Sıralama"), this);
+    sortBox->setObjectName(QStringLiteral("sortBox"));
+    byBarcodeButton = new QRadioButton(QStringLiteral("Barkod Koduna Göre"), sortBox);
+    byBarcodeButton->setObjectName(QStringLiteral("byBarcodeButton"));
+    byNameButton = new QRadioButton(QStringLiteral("Ürün Adına Göre"), sortBox);
+    byNameButton->setObjectName(QStringLiteral("byNameButton"));
+    sortGroup = new QButtonGroup(this);
+    sortGroup->setObjectName(QStringLiteral("sortGroup"));
+    sortGroup->addButton(byBarcodeButton, 1);
+    sortGroup->addButton(byNameButton, 2);
+    byBarcodeButton->setChecked(true);
+    auto* sortLayout = new QHBoxLayout(sortBox);
+    sortLayout->addWidget(byBarcodeButton);
+    sortLayout->addWidget(byNameButton);
+
+    searchButton = button(QStringLiteral("Sorgula\n(F5)"), "searchButton", this);
+    searchButton->setAccessibleName(QStringLiteral("Sorgula"));
+    searchButton->setAccessibleDescription(QStringLiteral("(F5)"));
+    searchButton->setMinimumSize(90, 56);
+
+    auto* top = new QHBoxLayout;
+    top->addLayout(criteria, 1);
+    top->addWidget(sortBox);
+    top->addWidget(searchButton);
+
+    // Results.
+    resultGrid = new ui::GridView(this);
+    resultGrid->setObjectName(QStringLiteral("resultGrid"));
+    resultGrid->setAccessibleName(QStringLiteral("Ürünler"));
+    resultGrid->setColumns({
+        ui::GridColumn(QStringLiteral("Barkod"), QStringLiteral("BARKOD")).setWidth(160),
+        ui::GridColumn(QStringLiteral("Ürün Adı"), QStringLiteral("STOK_ADI")).setWidth(330),
+        ui::GridColumn(QStringLiteral("Kategori"), QStringLiteral("KATEGORI")).setWidth(160),
+    });
+    resultGrid->setRowSelect(true);
+    resultGrid->setEditable(false);
+    resultGrid->setIncrementalSearch(true);
+    resultGrid->setDataset(&results);
+
+    // Bottom panel.
+    quantityBox = new NumberEdit(this);
+    quantityBox->setObjectName(QStringLiteral("quantityBox"));
+    quantityBox->setFormatItem(&dm.quantityFormat);
+    quantityBox->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    quantityBox->setValue(1);
+    quantityBox->setMaximumWidth(120);
+    auto* quantityLabel = new QLabel(QStringLiteral("Miktar :"), this);
+    quantityLabel->setBuddy(quantityBox);
+    newProductButton = button(QStringLiteral("Yeni"), "newProductButton", this);
+    closeButton = button(QStringLiteral("Kapat"), "closeButton", this);
+    pickButton = button(QStringLiteral("Ürün Seç (F10)"), "pickButton", this);
+    setProductCard({});
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(quantityLabel);
+    bottom->addWidget(quantityBox);
+    bottom->addStretch(1);
+    bottom->addWidget(newProductButton);
+    bottom->addWidget(closeButton);
+    bottom->addWidget(pickButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(resultGrid, 1);
+    layout->addLayout(bottom);
+    setFixedSize(760, 520);
+
+    connect(searchButton, &QPushButton::clicked, this, &ProductPicker::search);
+    connect(pickButton, &QPushButton::clicked, this, &ProductPicker::pick);
+    connect(newProductButton, &QPushButton::clicked, this, &ProductPicker::newProduct);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(resultGrid, &ui::GridView::activated, this, [this](int) { pick(); });
+}
+
+void ProductPicker::bindKeys()
+{
+    // The window sees every key before the focused control does.
+    auto* keys = new ui::WindowKeys(this);
+    keys->on(Qt::Key_F5, [this] { search(); });
+    keys->on(Qt::Key_F10, [this] { pick(); });
+    keys->on(Qt::Key_Escape, [this] { reject(); });
+    // Delete clears the category and the sort order.
+    keys->on(
+        Qt::Key_Delete, [this] { categoryBox->setCurrentIndex(-1); }, categoryBox);
+    keys->on(
+        Qt::Key_Delete, [this] { clearSort(); }, byBarcodeButton);
+    keys->on(
+        Qt::Key_Delete, [this] { clearSort(); }, byNameButton);
+}
+
+void ProductPicker::loadCategories()
+{
+    categories.setSelectSql(QStringLiteral("select * from kategori"));
+    categories.open();
+    categories.fetchAll();
+    const int name = categories.fieldIndex(QStringLiteral("KATEGORI"));
+    const int id = categories.fieldIndex(QStringLiteral("ID"));
+    for (int row = 0; row < categories.recordCount(); ++row)
+        categoryBox->addItem(categories.valueAt(row, name).toString(), categories.valueAt(row, id));
+    categoryBox->setCurrentIndex(-1);
+}
+
+void ProductPicker::clearSort()
+{
+    // An exclusive group keeps one button checked; let go of it for a moment.
+    sortGroup->setExclusive(false);
+    for (QAbstractButton* b : sortGroup->buttons())
+        b->setChecked(false);
+    sortGroup->setExclusive(true);
+}
+
+void ProductPicker::setProductCard(std::function<void()> open)
+{
+    m_productCard = std::move(open);
+    newProductButton->setEnabled(static_cast<bool>(m_productCard));
+    newProductButton->setToolTip(m_productCard ? QString()
+                                               : QStringLiteral("Ürün kartı henüz yok."));
+}
+
+void ProductPicker::warn(const QString& text)
+{
+    ui::Prompts::warning(this, QStringLiteral("Uyarı"), text);
+}
+
+void ProductPicker::search()
+{
+    const QString barcode = barcodeBox->text();
+    const QString name = nameBox->text();
+    for (QLineEdit* box : {barcodeBox, nameBox}) {
+        if (const QString refused = data::ProductCode::refusal(box->text()); !refused.isEmpty()) {
+            warn(refused);
+            box->setFocus();
+            box->selectAll();
+            return;
+        }
+    }
+
+    results.close();
+    QString sql = QStringLiteral("SELECT stok.*,kategori.kategori from stok "
+                                 "left outer join kategori on (stok.kategori_id = kategori.id) ");
+    QVariantMap params;
+    auto condition = [&sql, first = true](const QString& text) mutable {
+        sql += first ? QStringLiteral(" where ") : QStringLiteral(" and ");
+        sql += text;
+        first = false;
+    };
+    // The typed texts are bound as parameters, never written into the
+    // statement.
+    if (!barcode.isEmpty()) {
+        condition(likeCondition(QStringLiteral("barkod"), QStringLiteral("BARKOD"),
+                                data::ProductCode::MaxLength));
+        params.insert(QStringLiteral("BARKOD"), containsPattern(barcode));
+    }
+    if (!name.isEmpty()) {
+        condition(
+            likeCondition(QStringLiteral("stok_adi"), QStringLiteral("STOK_ADI"), NameMaxLength));
+        params.insert(QStringLiteral("STOK_ADI"), containsPattern(name));
+    }
+    if (categoryBox->currentIndex() >= 0) {
+        condition(QStringLiteral("kategori_id = :KATEGORI_ID"));
+        params.insert(QStringLiteral("KATEGORI_ID"), categoryBox->currentData());
+    }
+    switch (sortGroup->checkedId()) {
+    case 1:
+        sql += QStringLiteral(" order by barkod collate pxw_turk");
+        break;
+    case 2:
+        sql += QStringLiteral(" order by stok_adi collate pxw_turk");
+        break;
+    default:
+        break;
+    }
+    results.setSelectSql(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        results.setParam(it.key(), it.value());
+    results.open();
+    resultGrid->centerView()->setFocus();
+}
+
+void ProductPicker::pick()
+{
+    if (!results.isActive() || results.isEmpty() || results.currentIndex() < 0)
+        return;
+    if (quantityBox->hasBadText()) {
+        warn(QStringLiteral("Miktar geçerli bir sayı değil."));
+        quantityBox->setFocus();
+        return;
+    }
+    // An empty box picks a line of quantity 0.
+    const core::Decimal quantity = quantityBox->value().value_or(core::Decimal());
+    const QString refused =
+        m_screen.addLine(results.field(QStringLiteral("ID")).asInt64(),
+                         results.field(QStringLiteral("BARKOD")).asString(),
+                         results.field(QStringLiteral("SATIS_FIYAT")).asDecimal(), quantity);
+    if (!refused.isEmpty()) {
+        warn(refused);
+        quantityBox->setFocus();
+    }
+}
+
+void ProductPicker::newProduct()
+{
+    if (!m_productCard || !CommandRibbon::checkAccess(this))
+        return;
+    // The card is shown on a product row that exists already: an empty
+    // one, posted at once.
+    db::Dataset& products = data::shop().products;
+    products.close();
+    products.setSelectSql(QStringLiteral("Select * from stok "));
+    products.open();
+    products.append();
+    products.post();
+    m_productCard();
+}
+
+} // namespace sale
