@@ -15,22 +15,6 @@ namespace sale {
 
 PriceCheckDialog* PriceCheckDialog::instance = nullptr;
 
-namespace {
-
-// Only a-z are upper-cased, as the lists do it: the database's UPPER is
-// applied to the column, and a Turkish "i" must not become "İ" here.
-QString asciiUpper(const QString& text)
-{
-    QString out = text;
-    for (QChar& c : out) {
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 'a' + 'A');
-    }
-    return out;
-}
-
-} // namespace
-
 PriceCheckDialog::PriceCheckDialog(QWidget* parent)
     : QDialog(parent), productSearch(data::shop().listTransaction)
 {
@@ -131,7 +115,7 @@ void PriceCheckDialog::lookup()
                        " where upper(barkod) LIKE '%' || CAST(:BARKOD AS VARCHAR(%1)) || '%'")
                        .arg(data::ProductCode::MaxLength);
             productSearch.setSql(sql);
-            productSearch.setParam(QStringLiteral("BARKOD"), asciiUpper(typed));
+            productSearch.setParam(QStringLiteral("BARKOD"), data::ProductCode::searchCase(typed));
             productSearch.execute();
             found = productSearch.rowsFetched() > 0;
         }

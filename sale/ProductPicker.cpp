@@ -32,18 +32,6 @@ namespace {
 // The longest texts the two search boxes take: the columns they search.
 constexpr int NameMaxLength = 250;
 
-// Only a to z are upper-cased: the database's UPPER is applied to the
-// column, and a typed Turkish "i" must not turn into "İ" here.
-QString asciiUpper(const QString& text)
-{
-    QString out = text;
-    for (QChar& c : out) {
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 'a' + 'A');
-    }
-    return out;
-}
-
 // The typed text as a LIKE pattern that finds it anywhere in the column:
 // "%", "_" and the escape character typed by the cashier stand for
 // themselves.
@@ -52,7 +40,7 @@ QString containsPattern(const QString& typed)
     QString escaped;
     escaped.reserve(typed.size() * 2 + 2);
     escaped += u'%';
-    for (const QChar c : asciiUpper(typed)) {
+    for (const QChar c : data::ProductCode::searchCase(typed)) {
         if (c == u'%' || c == u'_' || c == u'\\')
             escaped += u'\\';
         escaped += c;
@@ -273,8 +261,11 @@ void ProductPicker::search()
 {
     const QString barcode = barcodeBox->text();
     const QString name = nameBox->text();
-    for (QLineEdit* box : {barcodeBox, nameBox}) {
-        if (const QString refused = data::ProductCode::refusal(box->text()); !refused.isEmpty()) {
+    const std::pair<QLineEdit*, QString> boxes[] = {{barcodeBox, QStringLiteral("Barkodda")},
+                                                    {nameBox, QStringLiteral("Ürün adında")}};
+    for (const auto& [box, where] : boxes) {
+        if (const QString refused = data::ProductCode::refusal(box->text(), where);
+            !refused.isEmpty()) {
             warn(refused);
             box->setFocus();
             box->selectAll();

@@ -287,12 +287,13 @@ private slots:
         till->login();
         till->openSaleScreen();
         auto picker = openPicker();
+        // The message names the box the character is in.
         picker->nameBox->setText(QStringLiteral("Süt\U0001F600"));
         picker->search();
         QCOMPARE(prompts->count(), 1);
         QCOMPARE(prompts->last().title, QStringLiteral("Uyarı"));
         QCOMPARE(prompts->last().text,
-                 QStringLiteral("Barkodda kullanılamayan bir karakter var: \U0001F600"));
+                 QStringLiteral("Ürün adında kullanılamayan bir karakter var: \U0001F600"));
         QVERIFY(!picker->results.isActive());
         QVERIFY(picker->isVisible());
     }
