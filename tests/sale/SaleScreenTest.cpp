@@ -88,7 +88,7 @@ private slots:
         QVERIFY(s.finishSaleAllowed());
         QVERIFY(s.cancelSaleButton->isEnabled());
         QVERIFY(!s.returnButton->isEnabled());
-        QVERIFY(!s.pickProductButton->isEnabled()); // the product picker comes later
+        QVERIFY(!s.pickProductButton->isEnabled()); // no picker plugged in here
         scan(Elma);
         QCOMPARE(s.grid()->rowCount(), 2);
         QCOMPARE(s.grid()->text(1, QStringLiteral("STOK_ADI")), QStringLiteral("Elma"));
