@@ -2,6 +2,7 @@
 
 #include "data/DataModules.h"
 #include "data/ProductCode.h"
+#include "data/ProductSearch.h"
 #include "sale/CommandRibbon.h"
 #include "sale/NumberEdit.h"
 #include "sale/SaleScreen.h"
@@ -28,36 +29,6 @@ namespace sale {
 ProductPicker* ProductPicker::instance = nullptr;
 
 namespace {
-
-// The longest texts the two search boxes take: the columns they search.
-constexpr int NameMaxLength = 250;
-
-// The typed text as a LIKE pattern that finds it anywhere in the column:
-// "%", "_" and the escape character typed by the cashier stand for
-// themselves.
-QString containsPattern(const QString& typed)
-{
-    QString escaped;
-    escaped.reserve(typed.size() * 2 + 2);
-    escaped += u'%';
-    for (const QChar c : data::ProductCode::searchCase(typed)) {
-        if (c == u'%' || c == u'_' || c == u'\\')
-            escaped += u'\\';
-        escaped += c;
-    }
-    escaped += u'%';
-    return escaped;
-}
-
-// The pattern parameter is cast to a length that holds the longest
-// escaped text the box takes; otherwise the engine would give it the
-// column's length and refuse a longer pattern.
-QString likeCondition(const QString& column, const QString& param, int maxTyped)
-{
-    return QStringLiteral("upper(%1) LIKE CAST(:%2 AS VARCHAR(%3)) ESCAPE '\\'")
-        .arg(column, param)
-        .arg(maxTyped * 2 + 2);
-}
 
 QPushButton* button(const QString& text, const char* name, QWidget* parent)
 {
@@ -114,7 +85,7 @@ void ProductPicker::buildUi()
     barcodeBox->setMaxLength(data::ProductCode::MaxLength);
     nameBox = new QLineEdit(this);
     nameBox->setObjectName(QStringLiteral("nameBox"));
-    nameBox->setMaxLength(NameMaxLength);
+    nameBox->setMaxLength(data::ProductSearch::NameMaxLength);
     categoryBox = new QComboBox(this);
     categoryBox->setObjectName(QStringLiteral("categoryBox"));
     // A plain list of names, without header or grid lines.
@@ -274,43 +245,15 @@ void ProductPicker::search()
     }
 
     results.close();
-    QString sql = QStringLiteral("SELECT stok.*,kategori.kategori from stok "
-                                 "left outer join kategori on (stok.kategori_id = kategori.id) ");
-    QVariantMap params;
-    auto condition = [&sql, first = true](const QString& text) mutable {
-        sql += first ? QStringLiteral(" where ") : QStringLiteral(" and ");
-        sql += text;
-        first = false;
-    };
-    // The typed texts are bound as parameters, never written into the
-    // statement.
-    if (!barcode.isEmpty()) {
-        condition(likeCondition(QStringLiteral("barkod"), QStringLiteral("BARKOD"),
-                                data::ProductCode::MaxLength));
-        params.insert(QStringLiteral("BARKOD"), containsPattern(barcode));
-    }
-    if (!name.isEmpty()) {
-        condition(
-            likeCondition(QStringLiteral("stok_adi"), QStringLiteral("STOK_ADI"), NameMaxLength));
-        params.insert(QStringLiteral("STOK_ADI"), containsPattern(name));
-    }
-    if (categoryBox->currentIndex() >= 0) {
-        condition(QStringLiteral("kategori_id = :KATEGORI_ID"));
-        params.insert(QStringLiteral("KATEGORI_ID"), categoryBox->currentData());
-    }
-    switch (sortGroup->checkedId()) {
-    case 1:
-        sql += QStringLiteral(" order by barkod collate pxw_turk");
-        break;
-    case 2:
-        sql += QStringLiteral(" order by stok_adi collate pxw_turk");
-        break;
-    default:
-        break;
-    }
-    results.setSelectSql(sql);
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        results.setParam(it.key(), it.value());
+    data::ProductSearch criteria;
+    criteria.barcode = barcode;
+    criteria.name = name;
+    if (categoryBox->currentIndex() >= 0)
+        criteria.category = categoryBox->currentData();
+    criteria.order = sortGroup->checkedId() == 1   ? data::ProductSearch::Order::ByBarcode
+                     : sortGroup->checkedId() == 2 ? data::ProductSearch::Order::ByName
+                                                   : data::ProductSearch::Order::None;
+    criteria.applyTo(results);
     results.open();
     resultGrid->centerView()->setFocus();
 }
