@@ -2,7 +2,7 @@
 
 #include "data/BasketLine.h"
 #include "db/Dataset.h"
-#include "sale/NumberEdit.h"
+#include "ui/NumberEdit.h"
 #include "ui/Prompts.h"
 #include "ui/WindowKeys.h"
 
@@ -30,7 +30,7 @@ LineValueDialog::LineValueDialog(db::Dataset& basket, const QString& field, cons
     headingFont.setPointSize(12);
     headingLabel->setFont(headingFont);
 
-    valueBox = new NumberEdit(this);
+    valueBox = new ui::NumberEdit(this);
     valueBox->setObjectName(QStringLiteral("valueBox"));
     QFont big = valueBox->font();
     big.setPointSize(18);

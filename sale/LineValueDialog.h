@@ -13,9 +13,11 @@ namespace core {
 class NumberFormatItem;
 }
 
-namespace sale {
-
+namespace ui {
 class NumberEdit;
+}
+
+namespace sale {
 
 // The common design of the quantity and the price dialog: one number box
 // bound to a column of the basket's current line, the line's barcode and
@@ -37,7 +39,7 @@ public:
 
     void reject() override;
 
-    NumberEdit* valueBox;
+    ui::NumberEdit* valueBox;
     QLabel* headingLabel;
     QLabel* barcodeLabel;
     QLabel* productNameLabel;

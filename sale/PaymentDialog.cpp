@@ -4,9 +4,9 @@
 #include "data/SaleBooking.h"
 #include "db/Dataset.h"
 #include "report-ui/ReportRunner.h"
-#include "sale/NumberEdit.h"
 #include "sale/SaleScreen.h"
 #include "sale/WindowRegistry.h"
+#include "ui/NumberEdit.h"
 #include "ui/WindowKeys.h"
 
 #include <QApplication>
@@ -47,9 +47,9 @@ QLabel* caption(const QString& text, QWidget* parent)
     return l;
 }
 
-NumberEdit* amountBox(QWidget* parent, const char* name, const core::NumberFormatItem& format)
+ui::NumberEdit* amountBox(QWidget* parent, const char* name, const core::NumberFormatItem& format)
 {
-    auto* e = new NumberEdit(parent);
+    auto* e = new ui::NumberEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
     e->setFormatItem(&format);
     QFont f = e->font();

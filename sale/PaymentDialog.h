@@ -11,9 +11,12 @@ namespace db {
 class Dataset;
 }
 
+namespace ui {
+class NumberEdit;
+}
+
 namespace sale {
 
-class NumberEdit;
 class SaleScreen;
 
 // The payment dialog ("Ödeme Al"), opened by "SATIŞI BİTİR" (F2) on the
@@ -60,9 +63,9 @@ public:
     core::Decimal total() const { return m_total; }
 
     // ---- Controls ----------------------------------------------------
-    NumberEdit* totalBox;
-    NumberEdit* receivedBox;
-    NumberEdit* changeBox;
+    ui::NumberEdit* totalBox;
+    ui::NumberEdit* receivedBox;
+    ui::NumberEdit* changeBox;
     QPushButton* cancelButton;      // İptal
     QPushButton* okButton;          // Tamam
     QPushButton* printButton;       // Yazdır

@@ -4,10 +4,10 @@
 #include "data/ProductCode.h"
 #include "data/ProductSearch.h"
 #include "sale/CommandRibbon.h"
-#include "sale/NumberEdit.h"
 #include "sale/SaleScreen.h"
 #include "sale/WindowRegistry.h"
 #include "ui/GridView.h"
+#include "ui/NumberEdit.h"
 #include "ui/Prompts.h"
 #include "ui/WindowKeys.h"
 
@@ -144,7 +144,7 @@ void ProductPicker::buildUi()
     resultGrid->setDataset(&results);
 
     // Bottom panel.
-    quantityBox = new NumberEdit(this);
+    quantityBox = new ui::NumberEdit(this);
     quantityBox->setObjectName(QStringLiteral("quantityBox"));
     quantityBox->setFormatItem(&dm.quantityFormat);
     quantityBox->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

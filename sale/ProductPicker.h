@@ -13,11 +13,11 @@ class QRadioButton;
 
 namespace ui {
 class GridView;
-}
+class NumberEdit;
+} // namespace ui
 
 namespace sale {
 
-class NumberEdit;
 class SaleScreen;
 
 // "Ürünler", opened by "ÜRÜN SEÇ" (F10) on the sale screen: the cashier
@@ -63,7 +63,7 @@ public:
     QButtonGroup* sortGroup; // 1 by barcode, 2 by name, none checked: no order
     QPushButton* searchButton;
     ui::GridView* resultGrid;
-    NumberEdit* quantityBox;
+    ui::NumberEdit* quantityBox;
     QPushButton* newProductButton;
     QPushButton* closeButton;
     QPushButton* pickButton;

@@ -9,12 +9,12 @@
 #include "sale/CapsLock.h"
 #include "sale/CommandRibbon.h"
 #include "sale/MakerInfo.h"
-#include "sale/NumberEdit.h"
 #include "sale/PriceCheckDialog.h"
 #include "sale/PriceDialog.h"
 #include "sale/QuantityDialog.h"
 #include "sale/WindowRegistry.h"
 #include "ui/GridView.h"
+#include "ui/NumberEdit.h"
 #include "ui/Prompts.h"
 #include "ui/WindowKeys.h"
 
@@ -222,7 +222,7 @@ void SaleScreen::buildUi()
     scanBox->setFont(bold);
     scanBox->setFocusPolicy(Qt::ClickFocus); // skipped by Tab
     scanBox->setMinimumWidth(300);
-    quantityBox = new NumberEdit(this);
+    quantityBox = new ui::NumberEdit(this);
     quantityBox->setObjectName(QStringLiteral("quantityBox"));
     quantityBox->setFont(bold);
     quantityBox->setFormatItem(&dm.quantityFormat);

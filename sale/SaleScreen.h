@@ -15,11 +15,11 @@ class QTimer;
 
 namespace ui {
 class GridView;
-}
+class NumberEdit;
+} // namespace ui
 
 namespace sale {
 
-class NumberEdit;
 class CommandRibbon;
 
 // The sale screen, opened by the login: the application's main window for
@@ -93,7 +93,7 @@ public:
     QLabel* timeLabel;
     QLabel* receiptNumberLabel;
     QLineEdit* scanBox;
-    NumberEdit* quantityBox;
+    ui::NumberEdit* quantityBox;
     QLineEdit* totalBox;
     QPushButton* pickProductButton; // ÜRÜN SEÇ
     QPushButton* returnButton;      // ÜRÜN İADE

@@ -5,12 +5,12 @@
 #include "app/Application.h"
 #include "app/LoginDialog.h"
 #include "sale/CommandRibbon.h"
-#include "sale/NumberEdit.h"
 #include "sale/SaleScreen.h"
 #include "tests/support/AccessibleTree.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/TillFixture.h"
 #include "ui/GridView.h"
+#include "ui/NumberEdit.h"
 
 #include <QAccessible>
 #include <QCheckBox>

@@ -2,12 +2,12 @@
 
 #include "app/Application.h"
 #include "data/DataModules.h"
-#include "sale/NumberEdit.h"
 #include "sale/SaleScreen.h"
 #include "tests/support/AccessibleTree.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/TillFixture.h"
 #include "ui/GridView.h"
+#include "ui/NumberEdit.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

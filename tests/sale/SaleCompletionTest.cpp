@@ -2,12 +2,12 @@
 #include "core/Clock.h"
 #include "data/DataModules.h"
 #include "report/Engine.h"
-#include "sale/NumberEdit.h"
 #include "sale/PaymentDialog.h"
 #include "sale/SaleScreen.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/TillFixture.h"
 #include "ui/GridView.h"
+#include "ui/NumberEdit.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -4,12 +4,12 @@
 #include "core/Clock.h"
 #include "data/DataModules.h"
 #include "sale/CommandRibbon.h"
-#include "sale/NumberEdit.h"
 #include "sale/PriceCheckDialog.h"
 #include "sale/QuantityDialog.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/TillFixture.h"
 #include "ui/GridView.h"
+#include "ui/NumberEdit.h"
 
 #include <QAction>
 #include <QDialog>

@@ -14,7 +14,7 @@ namespace core {
 class NumberFormatItem;
 }
 
-namespace sale {
+namespace ui {
 
 // A number box that shows its value in one of the shared number formats:
 // the display pattern while it does not have the focus, the edit pattern
@@ -63,4 +63,4 @@ private:
     bool m_writing = false;
 };
 
-} // namespace sale
+} // namespace ui

@@ -1,4 +1,4 @@
-#include "sale/NumberEdit.h"
+#include "ui/NumberEdit.h"
 
 #include "core/NumberFormat.h"
 #include "core/NumberFormatItem.h"
@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 #include <QValidator>
 
-namespace sale {
+namespace ui {
 
 namespace {
 
@@ -158,4 +158,4 @@ void NumberEdit::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
 }
 
-} // namespace sale
+} // namespace ui
