@@ -1,0 +1,477 @@
+#include "stock/ProductList.h"
+
+#include "data/DataModules.h"
+#include "data/ProductCode.h"
+#include "data/ProductSearch.h"
+#include "db/TransactionGuard.h"
+#include "ui/GridView.h"
+#include "ui/Prompts.h"
+#include "ui/WindowKeys.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace stock {
+
+ProductList* ProductList::instance = nullptr;
+
+namespace {
+
+// Before the first search the list has every product in key order; a
+// re-read before any search opens it so.
+const QString AllProducts =
+    QStringLiteral("SELECT stok.*,kategori.kategori from stok left outer join kategori on "
+                   "(stok.kategori_id = kategori.id) ORDER BY ID");
+
+const QString IdField = QStringLiteral("ID");
+
+const QString NoCard = QStringLiteral("Ürün kartı henüz yok.");
+
+QPushButton* button(const QString& caption, const char* name, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    // Enter belongs to the boxes and the grid, never to a button.
+    b->setAutoDefault(false);
+    return b;
+}
+
+// A command of a later part of the program: shown, but off.
+void notYet(QPushButton* b, const QString& why)
+{
+    b->setEnabled(false);
+    b->setToolTip(why);
+}
+
+} // namespace
+
+ProductList::ProductList(QWidget* parent)
+    : QWidget(parent), categories(data::shop().listTransaction),
+      productRows(data::shop().listTransaction)
+{
+    instance = this;
+    setObjectName(QStringLiteral("productList"));
+    categories.setObjectName(QStringLiteral("categories"));
+    productRows.setObjectName(QStringLiteral("productRows"));
+    categories.setReadOnly(true);
+    // Products change through the card and the delete statement only.
+    productRows.setReadOnly(true);
+    productRows.setSelectSql(AllProducts);
+    buildUi();
+    bindKeys();
+    data::shop().listTransaction.start(); // nothing happens when it runs already
+    loadCategories();
+    barcodeBox->setFocus();
+}
+
+ProductList::~ProductList()
+{
+    if (instance == this)
+        instance = nullptr;
+}
+
+QWidget* ProductList::create(QWidget* parent)
+{
+    if (instance)
+        return nullptr;
+    return new ProductList(parent);
+}
+
+void ProductList::buildUi()
+{
+    setWindowTitle(QStringLiteral("Ürünler"));
+    // A fixed border and only the close box; above the sale screen.
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowStaysOnTopHint);
+
+    // Header bar.
+    auto* header = new QFrame(this);
+    header->setObjectName(QStringLiteral("headerBar"));
+    header->setFrameShape(QFrame::StyledPanel);
+    headerLabel = new QLabel(QStringLiteral("STOK KARTLARI"), header);
+    headerLabel->setObjectName(QStringLiteral("headerLabel"));
+    QFont headerFont = headerLabel->font();
+    headerFont.setBold(true);
+    headerFont.setPointSizeF(headerFont.pointSizeF() * 1.4);
+    headerLabel->setFont(headerFont);
+    closeButton = button(QStringLiteral("KAPAT"), "closeButton", header);
+    auto* headerLayout = new QHBoxLayout(header);
+    headerLayout->addWidget(headerLabel);
+    headerLayout->addStretch(1);
+    headerLayout->addWidget(closeButton);
+
+    // Search record.
+    barcodeBox = new QLineEdit(this);
+    barcodeBox->setObjectName(QStringLiteral("barcodeBox"));
+    barcodeBox->setMaxLength(data::ProductSearch::BarcodeMaxLength);
+    nameBox = new QLineEdit(this);
+    nameBox->setObjectName(QStringLiteral("nameBox"));
+    nameBox->setMaxLength(data::ProductSearch::NameMaxLength);
+    categoryBox = new QComboBox(this);
+    categoryBox->setObjectName(QStringLiteral("categoryBox"));
+    // A plain list of names, without header or grid lines.
+    categoryBox->setView(new QListView(categoryBox));
+    categoryBox->view()->setAccessibleName(QStringLiteral("Kategori"));
+    auto* barcodeLabel = new QLabel(QStringLiteral("Barkod"), this);
+    barcodeLabel->setBuddy(barcodeBox);
+    auto* nameLabel = new QLabel(QStringLiteral("Ürün Adı "), this);
+    nameLabel->setBuddy(nameBox);
+    auto* categoryLabel = new QLabel(QStringLiteral("Kategori"), this);
+    categoryLabel->setBuddy(categoryBox);
+    auto* criteria = new QGridLayout;
+    criteria->addWidget(barcodeLabel, 0, 0);
+    criteria->addWidget(barcodeBox, 0, 1);
+    criteria->addWidget(nameLabel, 1, 0);
+    criteria->addWidget(nameBox, 1, 1);
+    criteria->addWidget(categoryLabel, 2, 0);
+    criteria->addWidget(categoryBox, 2, 1);
+
+    auto* sortBox = new QGroupBox(QStringLiteral("Sıralama"), this);
+    sortBox->setObjectName(QStringLiteral("sortBox"));
+    byBarcodeButton = new QRadioButton(QStringLiteral("Barkod Koduna  Göre"), sortBox);
+    byBarcodeButton->setObjectName(QStringLiteral("byBarcodeButton"));
+    byNameButton = new QRadioButton(QStringLiteral("Ürün Adına Göre"), sortBox);
+    byNameButton->setObjectName(QStringLiteral("byNameButton"));
+    sortGroup = new QButtonGroup(this);
+    sortGroup->setObjectName(QStringLiteral("sortGroup"));
+    sortGroup->addButton(byBarcodeButton, 1);
+    sortGroup->addButton(byNameButton, 2);
+    byBarcodeButton->setChecked(true);
+    auto* sortLayout = new QHBoxLayout(sortBox);
+    sortLayout->addWidget(byBarcodeButton);
+    sortLayout->addWidget(byNameButton);
+
+    searchButton = button(QStringLiteral("Sorgula"), "searchButton", this);
+    searchButton->setMinimumHeight(48);
+
+    auto* info = new QGroupBox(QStringLiteral("Bilgi :"), this);
+    info->setObjectName(QStringLiteral("infoBox"));
+    auto* infoText = new QLabel(
+        QStringLiteral("Alışlarınızı ve satış dışındaki ürün çıkışlarınızı bu ekrandan, ürünü "
+                       "seçip \"Stok Giriş\" ya da \"Stok Çıkış\" düğmesine basarak yapınız."),
+        info);
+    infoText->setObjectName(QStringLiteral("infoText"));
+    infoText->setWordWrap(true);
+    auto* infoLayout = new QVBoxLayout(info);
+    infoLayout->addWidget(infoText);
+
+    auto* searchPanel = new QHBoxLayout;
+    searchPanel->addLayout(criteria, 3);
+    auto* sortAndSearch = new QVBoxLayout;
+    sortAndSearch->addWidget(sortBox);
+    sortAndSearch->addWidget(searchButton);
+    searchPanel->addLayout(sortAndSearch, 2);
+    searchPanel->addWidget(info, 2);
+
+    // Commands.
+    newButton = button(QStringLiteral("Yeni"), "newButton", this);
+    copyButton = button(QStringLiteral("Kopyala"), "copyButton", this);
+    editButton = button(QStringLiteral("Düzenle"), "editButton", this);
+    viewButton = button(QStringLiteral("İncele"), "viewButton", this);
+    deleteButton = button(QStringLiteral("Sil"), "deleteButton", this);
+    importButton = button(QStringLiteral("<< Excel'den Aktar"), "importButton", this);
+    exportButton = button(QStringLiteral("Excel'e Aktar >>"), "exportButton", this);
+    stockInButton = button(QStringLiteral("Stok Giriş"), "stockInButton", this);
+    stockOutButton = button(QStringLiteral("Stok Çıkış"), "stockOutButton", this);
+    movementImportButton =
+        button(QStringLiteral("Excel'den\nToplu\nStok Giriş"), "movementImportButton", this);
+    movementImportButton->setAccessibleName(QStringLiteral("Excel'den Toplu Stok Giriş"));
+    notYet(importButton, QStringLiteral("Ürün aktarımı henüz yok."));
+    notYet(stockInButton, QStringLiteral("Stok giriş ve çıkış kaydı henüz yok."));
+    notYet(stockOutButton, QStringLiteral("Stok giriş ve çıkış kaydı henüz yok."));
+    notYet(movementImportButton, QStringLiteral("Hareket aktarımı henüz yok."));
+    setProductCard({});
+
+    auto* commands = new QHBoxLayout;
+    for (QPushButton* b : {newButton, copyButton, editButton, viewButton, deleteButton})
+        commands->addWidget(b);
+    commands->addStretch(1);
+    for (QPushButton* b : {importButton, exportButton})
+        commands->addWidget(b);
+    commands->addStretch(1);
+    for (QPushButton* b : {stockInButton, stockOutButton, movementImportButton})
+        commands->addWidget(b);
+
+    // The list.
+    productGrid = new ui::GridView(this);
+    productGrid->setObjectName(QStringLiteral("productGrid"));
+    productGrid->setAccessibleName(QStringLiteral("Ürünler"));
+    const core::NumberFormatItem* money = &data::shop().moneyFormat;
+    productGrid->setColumns({
+        ui::GridColumn(QStringLiteral("Ürün Adı"), QStringLiteral("STOK_ADI")).setWidth(300),
+        ui::GridColumn(QStringLiteral("Barkod"), QStringLiteral("BARKOD")).setWidth(150),
+        ui::GridColumn(QStringLiteral("Kategori"), QStringLiteral("KATEGORI")).setWidth(150),
+        ui::GridColumn(QStringLiteral("Alış Fiyatı"), QStringLiteral("ALIS_FIYAT"))
+            .setFormat(money)
+            .setWidth(100),
+        ui::GridColumn(QStringLiteral("Satış Fiyatı"), QStringLiteral("SATIS_FIYAT"))
+            .setFormat(money)
+            .setWidth(100),
+    });
+    productGrid->setRowSelect(true);
+    productGrid->setEditable(false);
+    productGrid->setAutoWidth(true);
+    productGrid->setIncrementalSearch(true);
+    productGrid->setDataset(&productRows);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(header);
+    layout->addLayout(searchPanel);
+    layout->addLayout(commands);
+    layout->addWidget(productGrid, 1);
+    setFixedSize(900, 600);
+
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(searchButton, &QPushButton::clicked, this, &ProductList::search);
+    connect(newButton, &QPushButton::clicked, this, &ProductList::newProduct);
+    connect(copyButton, &QPushButton::clicked, this, &ProductList::copyProduct);
+    connect(editButton, &QPushButton::clicked, this, &ProductList::editProduct);
+    connect(viewButton, &QPushButton::clicked, this, &ProductList::viewProduct);
+    connect(deleteButton, &QPushButton::clicked, this, &ProductList::deleteProduct);
+    connect(exportButton, &QPushButton::clicked, this, &ProductList::exportToExcel);
+}
+
+void ProductList::bindKeys()
+{
+    // The window sees every key before the focused control does.
+    auto* keys = new ui::WindowKeys(this);
+    keys->on(Qt::Key_Escape, [this] { close(); });
+    // Delete clears the category and the sort order.
+    keys->on(
+        Qt::Key_Delete, [this] { categoryBox->setCurrentIndex(-1); }, categoryBox);
+    keys->on(
+        Qt::Key_Delete, [this] { clearSort(); }, byBarcodeButton);
+    keys->on(
+        Qt::Key_Delete, [this] { clearSort(); }, byNameButton);
+}
+
+void ProductList::showEvent(QShowEvent* event)
+{
+    if (!m_centred && parentWidget()) {
+        m_centred = true;
+        const QWidget* owner = parentWidget()->window();
+        move(owner->frameGeometry().center() - rect().center());
+    }
+    QWidget::showEvent(event);
+}
+
+void ProductList::loadCategories()
+{
+    categories.setSelectSql(QStringLiteral("select * from kategori"));
+    categories.open();
+    categories.fetchAll();
+    const int name = categories.fieldIndex(QStringLiteral("KATEGORI"));
+    const int id = categories.fieldIndex(IdField);
+    for (int row = 0; row < categories.recordCount(); ++row)
+        categoryBox->addItem(categories.valueAt(row, name).toString(), categories.valueAt(row, id));
+    categoryBox->setCurrentIndex(-1);
+}
+
+void ProductList::clearSort()
+{
+    // An exclusive group keeps one button checked; let go of it for a moment.
+    sortGroup->setExclusive(false);
+    for (QAbstractButton* b : sortGroup->buttons())
+        b->setChecked(false);
+    sortGroup->setExclusive(true);
+}
+
+void ProductList::setProductCard(std::function<void(CardMode)> open)
+{
+    m_productCard = std::move(open);
+    const bool plugged = static_cast<bool>(m_productCard);
+    for (QPushButton* b : {newButton, copyButton, editButton, viewButton}) {
+        b->setEnabled(plugged);
+        b->setToolTip(plugged ? QString() : NoCard);
+    }
+}
+
+void ProductList::search()
+{
+    // A character the columns cannot hold would only fail in the engine.
+    const std::pair<QLineEdit*, QString> boxes[] = {{barcodeBox, QStringLiteral("Barkodda")},
+                                                    {nameBox, QStringLiteral("Ürün adında")}};
+    for (const auto& [box, where] : boxes) {
+        if (const QString refused = data::ProductCode::refusal(box->text(), where);
+            !refused.isEmpty()) {
+            ui::Prompts::warning(this, QStringLiteral("Uyarı"), refused);
+            box->setFocus();
+            box->selectAll();
+            return;
+        }
+    }
+
+    data::ProductSearch criteria;
+    criteria.barcode = barcodeBox->text();
+    criteria.name = nameBox->text();
+    if (categoryBox->currentIndex() >= 0)
+        criteria.category = categoryBox->currentData();
+    criteria.order = sortGroup->checkedId() == 1   ? data::ProductSearch::Order::ByBarcode
+                     : sortGroup->checkedId() == 2 ? data::ProductSearch::Order::ByName
+                                                   : data::ProductSearch::Order::None;
+    productRows.close();
+    criteria.applyTo(productRows);
+    productRows.open();
+    productGrid->centerView()->setFocus();
+}
+
+void ProductList::reread()
+{
+    if (productRows.isActive())
+        productRows.fullRefresh();
+    else
+        productRows.open();
+}
+
+bool ProductList::focusedProduct(qint64* id, const QString& emptyMessage)
+{
+    if (productRows.isEmpty() || productRows.currentIndex() < 0) {
+        ui::Prompts::information(this, QStringLiteral("Bilgi"), emptyMessage);
+        return false;
+    }
+    *id = productRows.field(IdField).asInt64();
+    return true;
+}
+
+void ProductList::openCard(qint64 id)
+{
+    db::Dataset& card = data::shop().products;
+    card.close();
+    card.setSelectSql(QStringLiteral("Select * from stok where  ID = :ID"));
+    card.setParam(IdField, id);
+    card.open();
+}
+
+void ProductList::newProduct()
+{
+    if (!m_productCard)
+        return;
+    // The card is shown on a product row that exists already: an empty
+    // one, posted at once.
+    db::Dataset& card = data::shop().products;
+    card.close();
+    card.setReadOnly(false);
+    card.setSelectSql(QStringLiteral("Select * from stok "));
+    card.open();
+    card.append();
+    card.post();
+    m_productCard(CardMode::New);
+    reread();
+}
+
+void ProductList::copyProduct()
+{
+    if (!m_productCard || !productRows.isActive())
+        return;
+    const QString empty = QStringLiteral("Kayıt bulunamadı !");
+    qint64 id = 0;
+    if (!focusedProduct(&id, empty))
+        return;
+    db::Dataset& card = data::shop().products;
+    card.setReadOnly(false);
+    openCard(id);
+    if (card.isEmpty()) { // deleted meanwhile at another till
+        ui::Prompts::information(this, QStringLiteral("Bilgi"), empty);
+        return;
+    }
+    // Every column but the first, the key, is copied as it is, the barcode
+    // included.
+    std::vector<QVariant> values;
+    for (int column = 1; column < int(card.columns().size()); ++column)
+        values.push_back(card.value(column));
+    card.append();
+    for (int column = 1; column < int(card.columns().size()); ++column)
+        card.setValue(column, values[size_t(column - 1)]);
+    card.post();
+    card.edit();
+    m_productCard(CardMode::Copy);
+    reread();
+}
+
+void ProductList::editProduct()
+{
+    if (!m_productCard || !productRows.isActive())
+        return;
+    qint64 id = 0;
+    if (!focusedProduct(&id, QStringLiteral("Kayıt bulunumadı !")))
+        return;
+    data::shop().products.setReadOnly(false);
+    openCard(id);
+    m_productCard(CardMode::Edit);
+    reread();
+}
+
+void ProductList::viewProduct()
+{
+    if (!m_productCard || !productRows.isActive())
+        return;
+    qint64 id = 0;
+    if (!focusedProduct(&id, QStringLiteral("Kayıt bulunumadı !")))
+        return;
+    db::Dataset& card = data::shop().products;
+    card.close();
+    card.setReadOnly(true);
+    // The card gives the permission back when it closes; so does the list,
+    // also when the card could not be shown.
+    const auto writable = qScopeGuard([&card] { card.setReadOnly(false); });
+    openCard(id);
+    m_productCard(CardMode::View);
+}
+
+void ProductList::deleteProduct()
+{
+    if (!productRows.isActive())
+        return;
+    qint64 id = 0;
+    if (!focusedProduct(&id, QStringLiteral("Kayıt bulunumadı !")))
+        return;
+    data::ShopData& shop = data::shop();
+    db::Query& statement = shop.editQuery;
+    // The statement is shared: leave it closed whatever happens.
+    const auto closeAtEnd = qScopeGuard([&statement] { statement.close(); });
+    statement.close();
+    shop.editTransaction.start(); // nothing happens when it runs already
+    statement.setSql(QStringLiteral("Select * from STOK_HAREKET where  STOK_ID = :ID"));
+    statement.setParam(IdField, id);
+    statement.execute();
+    if (statement.rowsFetched() > 0) {
+        statement.close();
+        ui::Prompts::information(this, QStringLiteral("Bilgi"),
+                                 QStringLiteral("Hareket gören kayıt silinemez !"));
+        return;
+    }
+    statement.close();
+    if (!ui::Prompts::question(this, QStringLiteral("Dikkat"),
+                               QStringLiteral("Seçili kaydı silmek istiyor musunuz ?"),
+                               QMessageBox::Warning))
+        return;
+    {
+        db::TransactionGuard guard(shop.editTransaction, db::TransactionGuard::Mode::Retaining);
+        statement.setSql(QStringLiteral(" delete from stok where ID =:PR_ID"));
+        statement.setParam(QStringLiteral("PR_ID"), id);
+        statement.execute();
+        guard.commit();
+    }
+    statement.close();
+    reread();
+}
+
+void ProductList::exportToExcel()
+{
+    productGrid->exportToExcel();
+}
+
+} // namespace stock

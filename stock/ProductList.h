@@ -1,0 +1,125 @@
+#pragma once
+
+#include "db/Dataset.h"
+
+#include <QWidget>
+#include <functional>
+
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace ui {
+class GridView;
+}
+
+namespace stock {
+
+// "Ürünler" (header "STOK KARTLARI"): the products, searched by part of the
+// barcode, part of the name and the category, and created, copied, edited,
+// viewed, deleted and exported from here. Opened by the ribbon's
+// "Ürün Tanımları" (administrators only) as a single window beside the sale
+// screen, through create(); it stays above the sale screen until closed.
+//
+// The list stays empty until the first "Sorgula". Its rows are read from
+// the database as the user scrolls. The four card commands prepare the
+// shared product dataset (data::ShopData::products) the way the product
+// card expects it and then hand over to the card, which is plugged in with
+// setProductCard().
+//
+// Each command is a public method, so a test runs it as a click would.
+class ProductList : public QWidget
+{
+    Q_OBJECT
+public:
+    // What the product card is opened for. The shared product dataset is
+    // ready when the card is called:
+    //   New:  an empty product row, posted, in the stock transaction;
+    //   Copy: a new row carrying every column of the focused product but
+    //         the key, posted and in edit mode again;
+    //   Edit: the focused product;
+    //   View: the focused product, with the dataset read-only.
+    enum class CardMode
+    {
+        New,
+        Copy,
+        Edit,
+        View
+    };
+
+    explicit ProductList(QWidget* parent = nullptr);
+    ~ProductList() override;
+
+    // The ribbon's factory: a new list, or nullptr while one is open.
+    static QWidget* create(QWidget* parent);
+
+    // ---- Commands ----------------------------------------------------
+    void search();        // "Sorgula"
+    void newProduct();    // "Yeni"
+    void copyProduct();   // "Kopyala"
+    void editProduct();   // "Düzenle"
+    void viewProduct();   // "İncele"
+    void deleteProduct(); // "Sil"
+    void exportToExcel(); // "Excel'e Aktar >>"
+    // Reads the list again with its current statement and keeps the
+    // focused product when it is still there; before any search it opens
+    // with every product in key order. The product card calls it after a
+    // save.
+    void reread();
+
+    // The product card plugs in here; it is shown modally and returns when
+    // the card is closed. Until it is plugged in, the four card commands
+    // stay disabled.
+    void setProductCard(std::function<void(CardMode)> open);
+
+    // ---- Data ----------------------------------------------------------
+    db::Dataset categories;  // the category choice
+    db::Dataset productRows; // the list; rebuilt by every search
+
+    // ---- Controls ------------------------------------------------------
+    QLabel* headerLabel;
+    QPushButton* closeButton;
+    QLineEdit* barcodeBox;
+    QLineEdit* nameBox;
+    QComboBox* categoryBox;
+    QRadioButton* byBarcodeButton;
+    QRadioButton* byNameButton;
+    QButtonGroup* sortGroup; // 1 by barcode, 2 by name, none checked: no order
+    QPushButton* searchButton;
+    QPushButton* newButton;
+    QPushButton* copyButton;
+    QPushButton* editButton;
+    QPushButton* viewButton;
+    QPushButton* deleteButton;
+    QPushButton* importButton;
+    QPushButton* exportButton;
+    QPushButton* stockInButton;
+    QPushButton* stockOutButton;
+    QPushButton* movementImportButton;
+    ui::GridView* productGrid;
+
+    // The one open list, cleared when it is destroyed.
+    static ProductList* instance;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildUi();
+    void bindKeys();
+    void loadCategories();
+    void clearSort();
+    // The focused product's key; false (after the message) when the list
+    // has no rows.
+    bool focusedProduct(qint64* id, const QString& emptyMessage);
+    // Opens the shared product dataset on one product.
+    void openCard(qint64 id);
+
+    std::function<void(CardMode)> m_productCard;
+    bool m_centred = false;
+};
+
+} // namespace stock
