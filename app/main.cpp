@@ -6,9 +6,11 @@
 #include "db/Engine.h"
 #include "report-ui/ReportRunner.h"
 #include "sale/CapsLock.h"
+#include "sale/CommandRibbon.h"
 #include "sale/PaymentDialog.h"
 #include "sale/ProductPicker.h"
 #include "sale/SaleScreen.h"
+#include "stock/ProductList.h"
 
 #include <memory>
 
@@ -54,6 +56,7 @@ int main(int argc, char** argv)
     if (auto* sale = qobject_cast<sale::SaleScreen*>(mainForm.get())) {
         sale->setFinishSale([sale] { sale::PaymentDialog::run(*sale); });
         sale->setProductPicker([sale] { sale::ProductPicker::open(*sale); });
+        sale->ribbon()->setWindow(QStringLiteral("products"), &stock::ProductList::create);
         QObject::connect(sale, &sale::SaleScreen::closed, &application, &QCoreApplication::quit,
                          Qt::QueuedConnection);
     }
