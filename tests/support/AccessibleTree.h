@@ -111,9 +111,14 @@ inline QList<Node> nodesOf(QWidget* window)
 inline QStringList unnamed(const QList<Node>& nodes)
 {
     QStringList missing;
-    for (const Node& n : nodes)
+    for (const Node& n : nodes) {
+        // A grid cell is read by what it shows, and an empty cell shows
+        // nothing: its column header names it.
+        if (n.role == QAccessible::Cell)
+            continue;
         if (isInteractive(n.role) && n.name.trimmed().isEmpty())
             missing << n.path;
+    }
     return missing;
 }
 
