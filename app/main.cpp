@@ -10,6 +10,7 @@
 #include "sale/PaymentDialog.h"
 #include "sale/ProductPicker.h"
 #include "sale/SaleScreen.h"
+#include "stock/ProductCard.h"
 #include "stock/ProductList.h"
 
 #include <memory>
@@ -55,7 +56,13 @@ int main(int argc, char** argv)
         return 0;
     if (auto* sale = qobject_cast<sale::SaleScreen*>(mainForm.get())) {
         sale->setFinishSale([sale] { sale::PaymentDialog::run(*sale); });
-        sale->setProductPicker([sale] { sale::ProductPicker::open(*sale); });
+        sale->setProductPicker([sale] {
+            // The picker's "Yeni" has posted an empty product row by then.
+            sale::ProductPicker::open(*sale, [] {
+                stock::ProductCard::open(sale::ProductPicker::instance,
+                                         stock::ProductCard::Mode::Edit);
+            });
+        });
         sale->ribbon()->setWindow(QStringLiteral("products"), &stock::ProductList::create);
         QObject::connect(sale, &sale::SaleScreen::closed, &application, &QCoreApplication::quit,
                          Qt::QueuedConnection);

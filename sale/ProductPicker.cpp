@@ -63,12 +63,15 @@ ProductPicker::~ProductPicker()
         instance = nullptr;
 }
 
-void ProductPicker::open(SaleScreen& screen)
+void ProductPicker::open(SaleScreen& screen, std::function<void()> productCard)
 {
     if (instance)
         return;
-    WindowRegistry::openModal(&screen,
-                              [&screen](QWidget* p) { return new ProductPicker(screen, p); });
+    WindowRegistry::openModal(&screen, [&screen, &productCard](QWidget* p) {
+        auto* picker = new ProductPicker(screen, p);
+        picker->setProductCard(std::move(productCard));
+        return picker;
+    });
 }
 
 void ProductPicker::buildUi()

@@ -36,9 +36,10 @@ public:
     explicit ProductPicker(SaleScreen& screen, QWidget* parent = nullptr);
     ~ProductPicker() override;
 
-    // Opens the picker modally over the sale screen; does nothing while
-    // one is open.
-    static void open(SaleScreen& screen);
+    // Opens the picker modally over the sale screen, with the product card
+    // its "Yeni" shows (see setProductCard()); does nothing while one is
+    // open.
+    static void open(SaleScreen& screen, std::function<void()> productCard = {});
 
     // ---- Commands ----------------------------------------------------
     void search();     // "Sorgula" (F5)
