@@ -4,6 +4,7 @@
 #include "data/ProductCode.h"
 #include "data/ProductSearch.h"
 #include "db/TransactionGuard.h"
+#include "stock/ProductCard.h"
 #include "ui/GridView.h"
 #include "ui/Prompts.h"
 #include "ui/WindowKeys.h"
@@ -86,7 +87,15 @@ QWidget* ProductList::create(QWidget* parent)
 {
     if (instance)
         return nullptr;
-    return new ProductList(parent);
+    auto* list = new ProductList(parent);
+    // The card works on the product the list has prepared; View makes it
+    // read-only, the other commands edit. A save re-reads the list.
+    list->setProductCard([list](CardMode mode) {
+        ProductCard::open(list, mode == CardMode::View ? ProductCard::Mode::View
+                                                       : ProductCard::Mode::Edit);
+    });
+    connect(&ProductCard::notifier(), &ProductCardNotifier::saved, list, &ProductList::reread);
+    return list;
 }
 
 void ProductList::buildUi()

@@ -53,7 +53,8 @@ public:
     explicit ProductList(QWidget* parent = nullptr);
     ~ProductList() override;
 
-    // The ribbon's factory: a new list, or nullptr while one is open.
+    // The ribbon's factory: a new list with the product card plugged in,
+    // or nullptr while one is open.
     static QWidget* create(QWidget* parent);
 
     // ---- Commands ----------------------------------------------------

@@ -2,8 +2,10 @@
 
 #include "sale/WindowRegistry.h"
 #include "sheet/SheetReader.h"
+#include "stock/ProductCard.h"
 #include "tests/stock/StockFixture.h"
 #include "tests/support/AccessibleTree.h"
+#include "tests/support/Modal.h"
 #include "tests/support/PromptRecorder.h"
 #include "ui/GridView.h"
 
@@ -509,6 +511,40 @@ private slots:
                  QStringLiteral("Yeşil Zeytin 1 kg"));
         // Still on the edited product.
         QCOMPARE(list->productRows.field(QStringLiteral("ID")).asInt64(), id);
+    }
+
+    // The list the ribbon makes has the real card: "Düzenle" opens it on
+    // the focused product, and its "Kaydet" brings the list up to date.
+    void ribbonListEditsThroughTheCard()
+    {
+        std::unique_ptr<QWidget> window(ProductList::create(nullptr));
+        auto* list = qobject_cast<ProductList*>(window.get());
+        QVERIFY(list);
+        showActive(*list);
+        QVERIFY(list->newButton->isEnabled());
+        list->nameBox->setText(QStringLiteral("zeytin"));
+        list->search();
+        list->productGrid->setCurrentRow(1);
+        const qint64 id = productId(YesilZeytin.barcode);
+        QVERIFY(withModal([&] { QTest::mouseClick(list->editButton, Qt::LeftButton); },
+                          [](QWidget* w) {
+                              auto* card = qobject_cast<stock::ProductCard*>(w);
+                              QVERIFY(card);
+                              card->nameBox->selectAll();
+                              QTest::keyClicks(card->nameBox, QStringLiteral("Yesil Zeytin 2 kg"));
+                              QTest::mouseClick(card->saveButton, Qt::LeftButton);
+                              if (card->isVisible())
+                                  card->close();
+                          }));
+        QCOMPARE(list->productGrid->text(1, QStringLiteral("STOK_ADI")),
+                 QStringLiteral("Yesil Zeytin 2 kg"));
+        QCOMPARE(list->productRows.field(QStringLiteral("ID")).asInt64(), id);
+        QCOMPARE(f->inst
+                     .scalar(Database::Data,
+                             QStringLiteral("SELECT STOK_ADI FROM STOK WHERE ID = :I"),
+                             {{QStringLiteral("I"), id}})
+                     .toString(),
+                 QStringLiteral("Yesil Zeytin 2 kg"));
     }
 
     void viewIsReadOnly()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataModules.h"
+#include "tests/support/Modal.h"
 #include "tests/support/TestInstallation.h"
 
 #include <QString>
@@ -71,8 +72,3 @@ public:
 private:
     std::unique_ptr<sale::SaleScreen> m_screen;
 };
-
-// Runs `trigger`, which opens a modal window, and calls `onModal` with that
-// window once its loop runs. `onModal` must close the window. Returns false
-// when no modal window appeared.
-bool withModal(const std::function<void()>& trigger, const std::function<void(QWidget*)>& onModal);
