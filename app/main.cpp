@@ -1,17 +1,13 @@
 #include "app/Application.h"
 #include "app/LoginDialog.h"
 #include "app/ProcessShutdown.h"
+#include "app/SaleScreenWiring.h"
 #include "core/ProgramPaths.h"
 #include "data/DataModules.h"
 #include "db/Engine.h"
 #include "report-ui/ReportRunner.h"
 #include "sale/CapsLock.h"
-#include "sale/CommandRibbon.h"
-#include "sale/PaymentDialog.h"
-#include "sale/ProductPicker.h"
 #include "sale/SaleScreen.h"
-#include "stock/ProductCard.h"
-#include "stock/ProductList.h"
 
 #include <memory>
 
@@ -55,15 +51,7 @@ int main(int argc, char** argv)
     if (!mainForm)
         return 0;
     if (auto* sale = qobject_cast<sale::SaleScreen*>(mainForm.get())) {
-        sale->setFinishSale([sale] { sale::PaymentDialog::run(*sale); });
-        sale->setProductPicker([sale] {
-            // The picker's "Yeni" has posted an empty product row by then.
-            sale::ProductPicker::open(*sale, [] {
-                stock::ProductCard::open(sale::ProductPicker::instance,
-                                         stock::ProductCard::Mode::Edit);
-            });
-        });
-        sale->ribbon()->setWindow(QStringLiteral("products"), &stock::ProductList::create);
+        app::wireSaleScreen(*sale);
         QObject::connect(sale, &sale::SaleScreen::closed, &application, &QCoreApplication::quit,
                          Qt::QueuedConnection);
     }

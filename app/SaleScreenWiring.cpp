@@ -1,0 +1,25 @@
+#include "app/SaleScreenWiring.h"
+
+#include "sale/CommandRibbon.h"
+#include "sale/PaymentDialog.h"
+#include "sale/ProductPicker.h"
+#include "sale/SaleScreen.h"
+#include "stock/ProductCard.h"
+#include "stock/ProductList.h"
+
+namespace app {
+
+void wireSaleScreen(sale::SaleScreen& screen)
+{
+    sale::SaleScreen* s = &screen;
+    s->setFinishSale([s] { sale::PaymentDialog::run(*s); });
+    s->setProductPicker([s] {
+        // The picker's "Yeni" has posted an empty product row by then.
+        sale::ProductPicker::open(*s, [] {
+            stock::ProductCard::open(sale::ProductPicker::instance, stock::ProductCard::Mode::Edit);
+        });
+    });
+    s->ribbon()->setWindow(QStringLiteral("products"), &stock::ProductList::create);
+}
+
+} // namespace app
