@@ -279,6 +279,12 @@ void ProductList::showEvent(QShowEvent* event)
 
 void ProductList::loadCategories()
 {
+    // Read again each time: the card's category window may have added some
+    // since. The chosen one stays chosen while it exists.
+    const QVariant chosen =
+        categoryBox->currentIndex() >= 0 ? categoryBox->currentData() : QVariant();
+    categoryBox->clear();
+    categories.close();
     categories.setSelectSql(QStringLiteral("select * from kategori"));
     categories.open();
     categories.fetchAll();
@@ -286,7 +292,7 @@ void ProductList::loadCategories()
     const int id = categories.fieldIndex(IdField);
     for (int row = 0; row < categories.recordCount(); ++row)
         categoryBox->addItem(categories.valueAt(row, name).toString(), categories.valueAt(row, id));
-    categoryBox->setCurrentIndex(-1);
+    categoryBox->setCurrentIndex(chosen.isValid() ? categoryBox->findData(chosen) : -1);
 }
 
 void ProductList::clearSort()
@@ -339,6 +345,7 @@ void ProductList::search()
 
 void ProductList::reread()
 {
+    loadCategories();
     if (productRows.isActive())
         productRows.fullRefresh();
     else
@@ -438,6 +445,7 @@ void ProductList::viewProduct()
     const auto writable = qScopeGuard([&card] { card.setReadOnly(false); });
     openCard(id);
     m_productCard(CardMode::View);
+    loadCategories();
 }
 
 void ProductList::deleteProduct()

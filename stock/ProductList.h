@@ -67,8 +67,9 @@ public:
     void exportToExcel(); // "Excel'e Aktar >>"
     // Reads the list again with its current statement and keeps the
     // focused product when it is still there; before any search it opens
-    // with every product in key order. The product card calls it after a
-    // save.
+    // with every product in key order. The category choice is read again
+    // too, keeping the chosen one. The product card calls it after a save,
+    // and the card commands after the card has closed.
     void reread();
 
     // The product card plugs in here; it is shown modally and returns when
