@@ -9,22 +9,24 @@
 #include <QTest>
 #include <QTimer>
 
-TillFixture::TillFixture()
+TillFixture::TillFixture(Shop shop)
 {
     core::Clock::setFixed(QDateTime(QDate(2024, 3, 15), QTime(14, 30, 5)));
     if (!inst.isValid())
         return;
     inst.useAsProgramDir();
-    inst.execAll(Database::Data,
-                 {QStringLiteral("INSERT INTO STOK (ID, STOK_ADI, BARKOD, SATIS_FIYAT) VALUES "
-                                 "(NEXT VALUE FOR GEN_STOK_ID, 'Elma', '8690000000011', 2.5)"),
-                  QStringLiteral("INSERT INTO STOK (ID, STOK_ADI, BARKOD, SATIS_FIYAT) VALUES "
-                                 "(NEXT VALUE FOR GEN_STOK_ID, 'Süt', '8690000000028', 12.75)"),
-                  QStringLiteral("INSERT INTO STOK (ID, STOK_ADI, BARKOD, SATIS_FIYAT) VALUES "
-                                 "(NEXT VALUE FOR GEN_STOK_ID, 'Ekmek', 'ABC123', 5)"),
-                  QStringLiteral("INSERT INTO STOK (ID, STOK_ADI, BARKOD, SATIS_FIYAT) VALUES "
-                                 "(NEXT VALUE FOR GEN_STOK_ID, 'Peynir', '8690000000042', 1234.5)"),
-                  QStringLiteral("UPDATE TANIMLAR SET PARA_ONDALIK = 2, MIKTAR_ONDALIK = 0")});
+    if (shop == Shop::WithProducts)
+        inst.execAll(
+            Database::Data,
+            {QStringLiteral("INSERT INTO STOK (ID, STOK_ADI, BARKOD, SATIS_FIYAT) VALUES "
+                            "(NEXT VALUE FOR GEN_STOK_ID, 'Elma', '8690000000011', 2.5)"),
+             QStringLiteral("INSERT INTO STOK (ID, STOK_ADI, BARKOD, SATIS_FIYAT) VALUES "
+                            "(NEXT VALUE FOR GEN_STOK_ID, 'Süt', '8690000000028', 12.75)"),
+             QStringLiteral("INSERT INTO STOK (ID, STOK_ADI, BARKOD, SATIS_FIYAT) VALUES "
+                            "(NEXT VALUE FOR GEN_STOK_ID, 'Ekmek', 'ABC123', 5)"),
+             QStringLiteral("INSERT INTO STOK (ID, STOK_ADI, BARKOD, SATIS_FIYAT) VALUES "
+                            "(NEXT VALUE FOR GEN_STOK_ID, 'Peynir', '8690000000042', 1234.5)"),
+             QStringLiteral("UPDATE TANIMLAR SET PARA_ONDALIK = 2, MIKTAR_ONDALIK = 0")});
     modules = std::make_unique<data::DataModules>();
 }
 

@@ -31,12 +31,20 @@ inline const QString Peynir = QStringLiteral("8690000000042"); // 1234.50
 //   8690000000028  Süt       12.75
 //   ABC123         Ekmek      5.00
 //   8690000000042  Peynir  1234.50
+//
+// With Shop::Fresh the installation stays as vantiro-setup made it: no
+// products, no categories or units, and its own number settings.
 class TillFixture
 {
 public:
     using Database = testsupport::TestInstallation::Database;
+    enum class Shop
+    {
+        WithProducts,
+        Fresh
+    };
 
-    TillFixture();
+    explicit TillFixture(Shop shop = Shop::WithProducts);
     ~TillFixture();
 
     bool isValid() const { return inst.isValid(); }
