@@ -35,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QUrl>
 
 using Database = TillFixture::Database;
 using stock::ProductCard;
@@ -569,17 +570,20 @@ private slots:
         if (office.isEmpty())
             QSKIP("No office suite (soffice, libreoffice) is installed here, so the exported "
                   "file was checked with our own reader and xlrd only.");
+        // A profile of its own: no office window the user has open is
+        // reused, and the first start's set-up stays in the temporary folder.
         QTemporaryDir profile;
         QProcess convert;
         convert.setWorkingDirectory(dir.path());
         convert.start(office,
-                      {QStringLiteral("-env:UserInstallation=file://") + profile.path(),
+                      {QStringLiteral("-env:UserInstallation=") +
+                           QUrl::fromLocalFile(profile.path()).toString(QUrl::FullyEncoded),
                        QStringLiteral("--headless"), QStringLiteral("--convert-to"),
                        // Comma, double quote, UTF-8, from line 1; values, not as shown.
                        QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,"
                                       "false"),
                        QStringLiteral("--outdir"), dir.path(), path});
-        QVERIFY2(convert.waitForFinished(300'000) && convert.exitCode() == 0,
+        QVERIFY2(convert.waitForFinished(120'000) && convert.exitCode() == 0,
                  qPrintable(QString::fromUtf8(convert.readAllStandardError())));
         QFile csv(dir.filePath(QStringLiteral("urunler.csv")));
         QVERIFY2(csv.open(QIODevice::ReadOnly),
