@@ -6,6 +6,7 @@
 #include "report-ui/ReportRunner.h"
 #include "sale/SaleScreen.h"
 #include "sale/WindowRegistry.h"
+#include "ui/CommandButton.h"
 #include "ui/NumberEdit.h"
 #include "ui/WindowKeys.h"
 
@@ -25,10 +26,7 @@ namespace {
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setDefault(false);
+    QPushButton* b = ui::commandButton(caption, name, parent);
     // The focus stays in the received box while the buttons are used.
     b->setFocusPolicy(Qt::NoFocus);
     QFont f = b->font();
@@ -173,14 +171,8 @@ void PaymentDialog::buildUi()
     cancelButton = button(this, "cancelButton", QStringLiteral("İptal\n(F3)"));
     okButton = button(this, "okButton", QStringLiteral("Tamam\n(F2)"));
     printButton = button(this, "printButton", QStringLiteral("Yazdır\n(F5)"));
-    for (QPushButton* b : {cancelButton, okButton, printButton}) {
+    for (QPushButton* b : {cancelButton, okButton, printButton})
         b->setMinimumSize(120, 56);
-        // Read out by the caption; the key that presses it is its
-        // description.
-        const QStringList lines = b->text().split(u'\n');
-        b->setAccessibleName(lines.value(0));
-        b->setAccessibleDescription(lines.value(1).mid(1).chopped(1));
-    }
     connect(cancelButton, &QPushButton::clicked, this, &PaymentDialog::cancel);
     connect(okButton, &QPushButton::clicked, this, &PaymentDialog::complete);
     connect(printButton, &QPushButton::clicked, this, &PaymentDialog::printReceipt);

@@ -6,6 +6,7 @@
 #include "sale/CommandRibbon.h"
 #include "sale/SaleScreen.h"
 #include "sale/WindowRegistry.h"
+#include "ui/CommandButton.h"
 #include "ui/GridView.h"
 #include "ui/NumberEdit.h"
 #include "ui/Prompts.h"
@@ -29,15 +30,6 @@ namespace sale {
 ProductPicker* ProductPicker::instance = nullptr;
 
 namespace {
-
-QPushButton* button(const QString& text, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    // Enter belongs to the boxes and the grid, never to a button.
-    b->setAutoDefault(false);
-    return b;
-}
 
 } // namespace
 
@@ -122,9 +114,7 @@ void ProductPicker::buildUi()
     sortLayout->addWidget(byBarcodeButton);
     sortLayout->addWidget(byNameButton);
 
-    searchButton = button(QStringLiteral("Sorgula\n(F5)"), "searchButton", this);
-    searchButton->setAccessibleName(QStringLiteral("Sorgula"));
-    searchButton->setAccessibleDescription(QStringLiteral("(F5)"));
+    searchButton = ui::commandButton(QStringLiteral("Sorgula\n(F5)"), "searchButton", this);
     searchButton->setMinimumSize(90, 56);
 
     auto* top = new QHBoxLayout;
@@ -155,9 +145,9 @@ void ProductPicker::buildUi()
     quantityBox->setMaximumWidth(120);
     auto* quantityLabel = new QLabel(QStringLiteral("Miktar :"), this);
     quantityLabel->setBuddy(quantityBox);
-    newProductButton = button(QStringLiteral("Yeni"), "newProductButton", this);
-    closeButton = button(QStringLiteral("Kapat"), "closeButton", this);
-    pickButton = button(QStringLiteral("Ürün Seç (F10)"), "pickButton", this);
+    newProductButton = ui::commandButton(QStringLiteral("Yeni"), "newProductButton", this);
+    closeButton = ui::commandButton(QStringLiteral("Kapat"), "closeButton", this);
+    pickButton = ui::commandButton(QStringLiteral("Ürün Seç (F10)"), "pickButton", this);
     setProductCard({});
 
     auto* bottom = new QHBoxLayout;

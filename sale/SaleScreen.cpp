@@ -13,6 +13,7 @@
 #include "sale/PriceDialog.h"
 #include "sale/QuantityDialog.h"
 #include "sale/WindowRegistry.h"
+#include "ui/CommandButton.h"
 #include "ui/GridView.h"
 #include "ui/NumberEdit.h"
 #include "ui/Prompts.h"
@@ -55,12 +56,7 @@ const QString BasketDelete = QStringLiteral("Delete From TMP_SATIS");
 QPushButton* commandButton(QWidget* parent, const char* name, const QString& caption,
                            const QString& key)
 {
-    auto* b = new QPushButton(caption + u'\n' + key, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    // Read out by its caption; the key that presses it is its description.
-    b->setAccessibleName(caption);
-    b->setAccessibleDescription(key);
-    b->setAutoDefault(false);
+    QPushButton* b = ui::commandButton(caption + u'\n' + key, name, parent);
     b->setFocusPolicy(Qt::NoFocus);
     b->setMinimumSize(120, 56);
     QFont f = b->font();

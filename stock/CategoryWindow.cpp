@@ -1,6 +1,7 @@
 #include "stock/CategoryWindow.h"
 
 #include "data/DataModules.h"
+#include "ui/CommandButton.h"
 #include "ui/Prompts.h"
 
 #include <QApplication>
@@ -24,14 +25,6 @@ namespace {
 
 const QString IdField = QStringLiteral("ID");
 const QString NameField = QStringLiteral("KATEGORI");
-
-QPushButton* makeButton(const QString& caption, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 } // namespace
 
@@ -67,10 +60,10 @@ CategoryWindow::CategoryWindow(QWidget* parent) : QDialog(parent)
     deleteCategoryAction = categoryMenu->addAction(QStringLiteral("Kategori Sil"));
     deleteCategoryAction->setObjectName(QStringLiteral("deleteCategoryAction"));
 
-    actionsButton = makeButton(QStringLiteral("Kategori İşlemler"), "actionsButton", this);
+    actionsButton = ui::commandButton(QStringLiteral("Kategori İşlemler"), "actionsButton", this);
     actionsButton->setMenu(categoryMenu);
-    saveButton = makeButton(QStringLiteral("Kaydet"), "saveButton", this);
-    cancelButton = makeButton(QStringLiteral("Vazgeç"), "cancelButton", this);
+    saveButton = ui::commandButton(QStringLiteral("Kaydet"), "saveButton", this);
+    cancelButton = ui::commandButton(QStringLiteral("Vazgeç"), "cancelButton", this);
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(actionsButton);

@@ -5,6 +5,7 @@
 #include "data/DataModules.h"
 #include "stock/CategoryWindow.h"
 #include "stock/UnitWindow.h"
+#include "ui/CommandButton.h"
 #include "ui/NumberEdit.h"
 #include "ui/Prompts.h"
 #include "ui/WindowKeys.h"
@@ -33,9 +34,7 @@ const QString UnitField = QStringLiteral("BIRIM");
 
 QPushButton* makeButton(const QString& caption, const char* name, QWidget* parent)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
+    QPushButton* b = ui::commandButton(caption, name, parent);
     // Enter and Tab go from box to box; the buttons are clicked.
     b->setFocusPolicy(Qt::NoFocus);
     return b;

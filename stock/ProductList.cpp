@@ -5,6 +5,7 @@
 #include "data/ProductSearch.h"
 #include "db/TransactionGuard.h"
 #include "stock/ProductCard.h"
+#include "ui/CommandButton.h"
 #include "ui/GridView.h"
 #include "ui/Prompts.h"
 #include "ui/WindowKeys.h"
@@ -39,15 +40,6 @@ const QString AllProducts =
 const QString IdField = QStringLiteral("ID");
 
 const QString NoCard = QStringLiteral("Ürün kartı henüz yok.");
-
-QPushButton* button(const QString& caption, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    // Enter belongs to the boxes and the grid, never to a button.
-    b->setAutoDefault(false);
-    return b;
-}
 
 // A command of a later part of the program: shown, but off.
 void notYet(QPushButton* b, const QString& why)
@@ -116,7 +108,7 @@ void ProductList::buildUi()
     headerFont.setBold(true);
     headerFont.setPointSizeF(headerFont.pointSizeF() * 1.4);
     headerLabel->setFont(headerFont);
-    closeButton = button(QStringLiteral("KAPAT"), "closeButton", header);
+    closeButton = ui::commandButton(QStringLiteral("KAPAT"), "closeButton", header);
     auto* headerLayout = new QHBoxLayout(header);
     headerLayout->addWidget(headerLabel);
     headerLayout->addStretch(1);
@@ -163,7 +155,7 @@ void ProductList::buildUi()
     sortLayout->addWidget(byBarcodeButton);
     sortLayout->addWidget(byNameButton);
 
-    searchButton = button(QStringLiteral("Sorgula"), "searchButton", this);
+    searchButton = ui::commandButton(QStringLiteral("Sorgula"), "searchButton", this);
     searchButton->setMinimumHeight(48);
 
     auto* info = new QGroupBox(QStringLiteral("Bilgi :"), this);
@@ -186,17 +178,17 @@ void ProductList::buildUi()
     searchPanel->addWidget(info, 2);
 
     // Commands.
-    newButton = button(QStringLiteral("Yeni"), "newButton", this);
-    copyButton = button(QStringLiteral("Kopyala"), "copyButton", this);
-    editButton = button(QStringLiteral("Düzenle"), "editButton", this);
-    viewButton = button(QStringLiteral("İncele"), "viewButton", this);
-    deleteButton = button(QStringLiteral("Sil"), "deleteButton", this);
-    importButton = button(QStringLiteral("<< Excel'den Aktar"), "importButton", this);
-    exportButton = button(QStringLiteral("Excel'e Aktar >>"), "exportButton", this);
-    stockInButton = button(QStringLiteral("Stok Giriş"), "stockInButton", this);
-    stockOutButton = button(QStringLiteral("Stok Çıkış"), "stockOutButton", this);
-    movementImportButton =
-        button(QStringLiteral("Excel'den\nToplu\nStok Giriş"), "movementImportButton", this);
+    newButton = ui::commandButton(QStringLiteral("Yeni"), "newButton", this);
+    copyButton = ui::commandButton(QStringLiteral("Kopyala"), "copyButton", this);
+    editButton = ui::commandButton(QStringLiteral("Düzenle"), "editButton", this);
+    viewButton = ui::commandButton(QStringLiteral("İncele"), "viewButton", this);
+    deleteButton = ui::commandButton(QStringLiteral("Sil"), "deleteButton", this);
+    importButton = ui::commandButton(QStringLiteral("<< Excel'den Aktar"), "importButton", this);
+    exportButton = ui::commandButton(QStringLiteral("Excel'e Aktar >>"), "exportButton", this);
+    stockInButton = ui::commandButton(QStringLiteral("Stok Giriş"), "stockInButton", this);
+    stockOutButton = ui::commandButton(QStringLiteral("Stok Çıkış"), "stockOutButton", this);
+    movementImportButton = ui::commandButton(QStringLiteral("Excel'den\nToplu\nStok Giriş"),
+                                             "movementImportButton", this);
     movementImportButton->setAccessibleName(QStringLiteral("Excel'den Toplu Stok Giriş"));
     notYet(importButton, QStringLiteral("Ürün aktarımı henüz yok."));
     notYet(stockInButton, QStringLiteral("Stok giriş ve çıkış kaydı henüz yok."));

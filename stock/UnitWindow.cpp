@@ -1,6 +1,7 @@
 #include "stock/UnitWindow.h"
 
 #include "data/DataModules.h"
+#include "ui/CommandButton.h"
 #include "ui/GridView.h"
 #include "ui/Prompts.h"
 
@@ -17,14 +18,6 @@ UnitWindow* UnitWindow::instance = nullptr;
 namespace {
 
 const QString NameField = QStringLiteral("BIRIM");
-
-QPushButton* makeButton(const QString& caption, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 } // namespace
 
@@ -56,10 +49,10 @@ UnitWindow::UnitWindow(QWidget* parent) : QDialog(parent)
     for (QTableView* view : {unitGrid->leftView(), unitGrid->centerView(), unitGrid->rightView()})
         view->installEventFilter(this);
 
-    addButton = makeButton(QStringLiteral("Kayıt Ekle"), "addButton", this);
-    deleteButton = makeButton(QStringLiteral("Kayıt Sil"), "deleteButton", this);
-    saveButton = makeButton(QStringLiteral("Kaydet"), "saveButton", this);
-    cancelButton = makeButton(QStringLiteral("İptal"), "cancelButton", this);
+    addButton = ui::commandButton(QStringLiteral("Kayıt Ekle"), "addButton", this);
+    deleteButton = ui::commandButton(QStringLiteral("Kayıt Sil"), "deleteButton", this);
+    saveButton = ui::commandButton(QStringLiteral("Kaydet"), "saveButton", this);
+    cancelButton = ui::commandButton(QStringLiteral("İptal"), "cancelButton", this);
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(addButton);
