@@ -94,6 +94,10 @@ bool typeIntoTreeEditor(const QString& text)
 // The unit grid's focused cell: the first key opens the editor.
 bool typeIntoCell(ui::GridView* grid, const QString& text)
 {
+    // Keys reach the cell's editor only once its window is the active one;
+    // a slow run (sanitizers) may get here before that.
+    if (!QTest::qWaitForWindowActive(grid->window()))
+        return false;
     QTableView* view = grid->centerView();
     view->setFocus();
     QTest::keyClicks(view, text.left(1));

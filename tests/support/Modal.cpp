@@ -1,6 +1,8 @@
 #include "tests/support/Modal.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QTimer>
 
 bool withModal(const std::function<void()>& trigger, const std::function<void(QWidget*)>& onModal)
@@ -13,7 +15,16 @@ bool withModal(const std::function<void()>& trigger, const std::function<void(QW
         if (QWidget* w = QApplication::activeModalWidget()) {
             poll.stop();
             seen = true;
+            QPointer<QWidget> modal = w;
             onModal(w);
+            // A check that failed inside onModal returns early and leaves the
+            // window open: close it, or its loop would wait for ever.
+            if (modal && modal->isVisible()) {
+                if (auto* dialog = qobject_cast<QDialog*>(modal.data()))
+                    dialog->done(QDialog::Rejected);
+                else
+                    modal->close();
+            }
             return;
         }
         if (++tries > 300)
