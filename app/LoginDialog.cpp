@@ -44,7 +44,7 @@ bool isEnter(int key)
 
 } // namespace
 
-LoginDialog::LoginDialog(QWidget* parent) : QDialog(parent)
+LoginDialog::LoginDialog(QWidget* parent) : StayOpenDialog(parent)
 {
     setObjectName(QStringLiteral("loginDialog"));
     m_factory = [] { return new sale::SaleScreen; };
@@ -190,15 +190,6 @@ bool LoginDialog::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void LoginDialog::keyPressEvent(QKeyEvent* event)
-{
-    // Only the keys of the controls act; Escape and Enter elsewhere do not
-    // close the form.
-    if (event->key() == Qt::Key_Escape || isEnter(event->key()))
-        return;
-    QDialog::keyPressEvent(event);
 }
 
 void LoginDialog::showEvent(QShowEvent* event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/StayOpenDialog.h"
+
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -15,7 +17,7 @@ namespace app {
 // the password. On success the main
 // form is created and shown, the login is remembered in Acilis.ini and
 // this form closes; "İptal" ends the program.
-class LoginDialog : public QDialog
+class LoginDialog : public ui::StayOpenDialog
 {
     Q_OBJECT
 public:
@@ -49,7 +51,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildUi();

@@ -18,7 +18,7 @@ namespace sale {
 LineValueDialog::LineValueDialog(db::Dataset& basket, const QString& field, const QString& caption,
                                  const QString& heading, const core::NumberFormatItem& format,
                                  QWidget* parent)
-    : QDialog(parent), m_basket(basket)
+    : StayOpenDialog(parent), m_basket(basket)
 {
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -86,15 +86,6 @@ LineValueDialog::LineValueDialog(db::Dataset& basket, const QString& field, cons
     keys->on(
         Qt::Key_Enter, [this] { confirm(); }, valueBox);
     valueBox->setFocus();
-}
-
-void LineValueDialog::keyPressEvent(QKeyEvent* event)
-{
-    // Neither Escape nor Enter closes the dialog by themselves.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
-        event->key() == Qt::Key_Enter)
-        return;
-    QDialog::keyPressEvent(event);
 }
 
 void LineValueDialog::confirm()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/StayOpenDialog.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -23,7 +25,7 @@ namespace sale {
 // bound to a column of the basket's current line, the line's barcode and
 // name, "Tamam (F2)" and "İptal (F3)". The dialog keeps no copy: typing
 // edits the row, "Tamam" posts it, "İptal" cancels the edit.
-class LineValueDialog : public QDialog
+class LineValueDialog : public ui::StayOpenDialog
 {
     Q_OBJECT
 public:
@@ -45,9 +47,6 @@ public:
     QLabel* productNameLabel;
     QPushButton* okButton;
     QPushButton* cancelButton;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     db::Dataset& m_basket;

@@ -61,7 +61,7 @@ ui::NumberEdit* amountBox(QWidget* parent, const char* name, const core::NumberF
 } // namespace
 
 PaymentDialog::PaymentDialog(db::Dataset& basket, const core::Decimal& total, QWidget* parent)
-    : QDialog(parent), m_basket(basket), m_format(core::NumberFormatItem::Kind::Money, 2),
+    : StayOpenDialog(parent), m_basket(basket), m_format(core::NumberFormatItem::Kind::Money, 2),
       m_total(total)
 {
     setObjectName(QStringLiteral("paymentDialog"));
@@ -206,15 +206,6 @@ void PaymentDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!event->spontaneous())
         receivedBox->setFocus();
-}
-
-void PaymentDialog::keyPressEvent(QKeyEvent* event)
-{
-    // Neither Escape nor Enter closes the dialog by themselves.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
-        event->key() == Qt::Key_Enter)
-        return;
-    QDialog::keyPressEvent(event);
 }
 
 void PaymentDialog::updateChange()

@@ -2,6 +2,7 @@
 
 #include "core/Decimal.h"
 #include "core/NumberFormatItem.h"
+#include "ui/StayOpenDialog.h"
 
 #include <QDialog>
 
@@ -27,7 +28,7 @@ class SaleScreen;
 // Completion writes the receipt number, the cash line, the stock movements
 // and empties the basket in one transaction: either all of it is stored or
 // nothing is, and the dialog stays open with the basket as it was.
-class PaymentDialog : public QDialog
+class PaymentDialog : public ui::StayOpenDialog
 {
     Q_OBJECT
 public:
@@ -85,7 +86,6 @@ public:
     QPushButton* enterAmountButton; // GİRİŞ
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -28,7 +28,7 @@ const QString NameField = QStringLiteral("KATEGORI");
 
 } // namespace
 
-CategoryWindow::CategoryWindow(QWidget* parent) : QDialog(parent)
+CategoryWindow::CategoryWindow(QWidget* parent) : StayOpenDialog(parent)
 {
     instance = this;
     setObjectName(QStringLiteral("categoryWindow"));
@@ -104,20 +104,6 @@ void CategoryWindow::showEvent(QShowEvent* event)
     data::shop().categories.open(); // nothing happens when it is open already
     reload();
     QDialog::showEvent(event);
-}
-
-void CategoryWindow::keyPressEvent(QKeyEvent* event)
-{
-    // Escape does not close the window, and Enter belongs to the tree's
-    // editor, never to a button.
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
 }
 
 QTreeWidgetItem* CategoryWindow::addItem(const QVariant& id, const QString& name)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/StayOpenDialog.h"
+
 #include <QDialog>
 
 class QAction;
@@ -21,7 +23,7 @@ namespace stock {
 // Categories are a flat list: every category is a top-level node, in the
 // order they were made (ascending key). The command for a sub-group exists
 // in the menu but stays hidden.
-class CategoryWindow : public QDialog
+class CategoryWindow : public ui::StayOpenDialog
 {
     Q_OBJECT
 public:
@@ -60,7 +62,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void nameEdited(QTreeWidgetItem* item, int column);

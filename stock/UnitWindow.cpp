@@ -21,7 +21,7 @@ const QString NameField = QStringLiteral("BIRIM");
 
 } // namespace
 
-UnitWindow::UnitWindow(QWidget* parent) : QDialog(parent)
+UnitWindow::UnitWindow(QWidget* parent) : StayOpenDialog(parent)
 {
     instance = this;
     setObjectName(QStringLiteral("unitWindow"));
@@ -87,20 +87,6 @@ void UnitWindow::open(QWidget* parent)
         return;
     UnitWindow window(parent);
     window.exec();
-}
-
-void UnitWindow::keyPressEvent(QKeyEvent* event)
-{
-    // Escape does not close the window, and Enter moves through the grid,
-    // never presses a button.
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
 }
 
 bool UnitWindow::eventFilter(QObject* watched, QEvent* event)

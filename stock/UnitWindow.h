@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/StayOpenDialog.h"
+
 #include <QDialog>
 
 class QPushButton;
@@ -23,7 +25,7 @@ namespace stock {
 //
 // Besides the buttons the grid has its own keys: Insert starts a new unit
 // at the focused row, Ctrl+Delete deletes the focused unit after a question.
-class UnitWindow : public QDialog
+class UnitWindow : public ui::StayOpenDialog
 {
     Q_OBJECT
 public:
@@ -55,7 +57,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The grid's Insert key: a new row at the focused one, written when the
