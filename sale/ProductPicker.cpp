@@ -9,17 +9,16 @@
 #include "ui/CommandButton.h"
 #include "ui/GridView.h"
 #include "ui/NumberEdit.h"
+#include "ui/ProductCriteria.h"
 #include "ui/Prompts.h"
 #include "ui/WindowKeys.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -74,51 +73,22 @@ void ProductPicker::buildUi()
     auto& dm = data::shop();
 
     // Criteria.
-    auto* criteria = new QGridLayout;
-    barcodeBox = new QLineEdit(this);
-    barcodeBox->setObjectName(QStringLiteral("barcodeBox"));
-    barcodeBox->setMaxLength(data::ProductCode::MaxLength);
-    nameBox = new QLineEdit(this);
-    nameBox->setObjectName(QStringLiteral("nameBox"));
-    nameBox->setMaxLength(data::ProductSearch::NameMaxLength);
-    categoryBox = new QComboBox(this);
-    categoryBox->setObjectName(QStringLiteral("categoryBox"));
-    // A plain list of names, without header or grid lines.
-    categoryBox->setView(new QListView(categoryBox));
-    categoryBox->view()->setAccessibleName(QStringLiteral("Grup Adı"));
-    auto* barcodeLabel = new QLabel(QStringLiteral("Barkod"), this);
-    barcodeLabel->setBuddy(barcodeBox);
-    auto* nameLabel = new QLabel(QStringLiteral("Ürün Adı "), this);
-    nameLabel->setBuddy(nameBox);
-    auto* categoryLabel = new QLabel(QStringLiteral("Grup Adı"), this);
-    categoryLabel->setBuddy(categoryBox);
-    criteria->addWidget(barcodeLabel, 0, 0);
-    criteria->addWidget(barcodeBox, 0, 1);
-    criteria->addWidget(nameLabel, 1, 0);
-    criteria->addWidget(nameBox, 1, 1);
-    criteria->addWidget(categoryLabel, 2, 0);
-    criteria->addWidget(categoryBox, 2, 1);
-
-    auto* sortBox = new QGroupBox(QStringLiteral("Sıralama"), this);
-    sortBox->setObjectName(QStringLiteral("sortBox"));
-    byBarcodeButton = new QRadioButton(QStringLiteral("Barkod Koduna Göre"), sortBox);
-    byBarcodeButton->setObjectName(QStringLiteral("byBarcodeButton"));
-    byNameButton = new QRadioButton(QStringLiteral("Ürün Adına Göre"), sortBox);
-    byNameButton->setObjectName(QStringLiteral("byNameButton"));
-    sortGroup = new QButtonGroup(this);
-    sortGroup->setObjectName(QStringLiteral("sortGroup"));
-    sortGroup->addButton(byBarcodeButton, 1);
-    sortGroup->addButton(byNameButton, 2);
-    byBarcodeButton->setChecked(true);
-    auto* sortLayout = new QHBoxLayout(sortBox);
-    sortLayout->addWidget(byBarcodeButton);
-    sortLayout->addWidget(byNameButton);
+    const ui::ProductCriteria criteria = ui::ProductCriteria::build(
+        this, {QStringLiteral("Grup Adı"), QStringLiteral("Barkod Koduna Göre"),
+               data::ProductCode::MaxLength, data::ProductSearch::NameMaxLength});
+    barcodeBox = criteria.barcodeBox;
+    nameBox = criteria.nameBox;
+    categoryBox = criteria.categoryBox;
+    byBarcodeButton = criteria.byBarcodeButton;
+    byNameButton = criteria.byNameButton;
+    sortGroup = criteria.sortGroup;
+    QGroupBox* sortBox = criteria.sortBox;
 
     searchButton = ui::commandButton(QStringLiteral("Sorgula\n(F5)"), "searchButton", this);
     searchButton->setMinimumSize(90, 56);
 
     auto* top = new QHBoxLayout;
-    top->addLayout(criteria, 1);
+    top->addLayout(criteria.boxes, 1);
     top->addWidget(sortBox);
     top->addWidget(searchButton);
 

@@ -7,18 +7,17 @@
 #include "stock/ProductCard.h"
 #include "ui/CommandButton.h"
 #include "ui/GridView.h"
+#include "ui/ProductCriteria.h"
 #include "ui/Prompts.h"
 #include "ui/WindowKeys.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFrame>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -115,45 +114,16 @@ void ProductList::buildUi()
     headerLayout->addWidget(closeButton);
 
     // Search record.
-    barcodeBox = new QLineEdit(this);
-    barcodeBox->setObjectName(QStringLiteral("barcodeBox"));
-    barcodeBox->setMaxLength(data::ProductSearch::BarcodeMaxLength);
-    nameBox = new QLineEdit(this);
-    nameBox->setObjectName(QStringLiteral("nameBox"));
-    nameBox->setMaxLength(data::ProductSearch::NameMaxLength);
-    categoryBox = new QComboBox(this);
-    categoryBox->setObjectName(QStringLiteral("categoryBox"));
-    // A plain list of names, without header or grid lines.
-    categoryBox->setView(new QListView(categoryBox));
-    categoryBox->view()->setAccessibleName(QStringLiteral("Kategori"));
-    auto* barcodeLabel = new QLabel(QStringLiteral("Barkod"), this);
-    barcodeLabel->setBuddy(barcodeBox);
-    auto* nameLabel = new QLabel(QStringLiteral("Ürün Adı "), this);
-    nameLabel->setBuddy(nameBox);
-    auto* categoryLabel = new QLabel(QStringLiteral("Kategori"), this);
-    categoryLabel->setBuddy(categoryBox);
-    auto* criteria = new QGridLayout;
-    criteria->addWidget(barcodeLabel, 0, 0);
-    criteria->addWidget(barcodeBox, 0, 1);
-    criteria->addWidget(nameLabel, 1, 0);
-    criteria->addWidget(nameBox, 1, 1);
-    criteria->addWidget(categoryLabel, 2, 0);
-    criteria->addWidget(categoryBox, 2, 1);
-
-    auto* sortBox = new QGroupBox(QStringLiteral("Sıralama"), this);
-    sortBox->setObjectName(QStringLiteral("sortBox"));
-    byBarcodeButton = new QRadioButton(QStringLiteral("Barkod Koduna  Göre"), sortBox);
-    byBarcodeButton->setObjectName(QStringLiteral("byBarcodeButton"));
-    byNameButton = new QRadioButton(QStringLiteral("Ürün Adına Göre"), sortBox);
-    byNameButton->setObjectName(QStringLiteral("byNameButton"));
-    sortGroup = new QButtonGroup(this);
-    sortGroup->setObjectName(QStringLiteral("sortGroup"));
-    sortGroup->addButton(byBarcodeButton, 1);
-    sortGroup->addButton(byNameButton, 2);
-    byBarcodeButton->setChecked(true);
-    auto* sortLayout = new QHBoxLayout(sortBox);
-    sortLayout->addWidget(byBarcodeButton);
-    sortLayout->addWidget(byNameButton);
+    const ui::ProductCriteria criteria = ui::ProductCriteria::build(
+        this, {QStringLiteral("Kategori"), QStringLiteral("Barkod Koduna  Göre"),
+               data::ProductSearch::BarcodeMaxLength, data::ProductSearch::NameMaxLength});
+    barcodeBox = criteria.barcodeBox;
+    nameBox = criteria.nameBox;
+    categoryBox = criteria.categoryBox;
+    byBarcodeButton = criteria.byBarcodeButton;
+    byNameButton = criteria.byNameButton;
+    sortGroup = criteria.sortGroup;
+    QGroupBox* sortBox = criteria.sortBox;
 
     searchButton = ui::commandButton(QStringLiteral("Sorgula"), "searchButton", this);
     searchButton->setMinimumHeight(48);
@@ -170,7 +140,7 @@ void ProductList::buildUi()
     infoLayout->addWidget(infoText);
 
     auto* searchPanel = new QHBoxLayout;
-    searchPanel->addLayout(criteria, 3);
+    searchPanel->addLayout(criteria.boxes, 3);
     auto* sortAndSearch = new QVBoxLayout;
     sortAndSearch->addWidget(sortBox);
     sortAndSearch->addWidget(searchButton);
