@@ -19,7 +19,9 @@
 #include "stock/UnitWindow.h"
 #include "tests/sheet/SheetTool.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/support/ProductRows.h"
 #include "tests/support/TillFixture.h"
+#include "tests/support/WindowInput.h"
 #include "ui/GridView.h"
 #include "ui/NumberEdit.h"
 
@@ -43,91 +45,8 @@ using stock::ProductList;
 
 namespace {
 
-// Types into a box as a person does. QTest types only Latin-1 key by key;
-// other text goes in as a whole, as an input method puts it.
-void typeInto(QLineEdit* box, const QString& text)
-{
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    const bool latin1 =
-        std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x100; });
-    if (latin1) {
-        QTest::keyClicks(box, text);
-    } else {
-        box->insert(text);
-        emit box->textEdited(box->text());
-    }
-}
-
-// Chooses an entry of a lookup box as a click in its list does.
-void choose(QComboBox* box, const QString& text)
-{
-    const int index = box->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    box->setCurrentIndex(index);
-    emit box->activated(index);
-}
-
-QStringList itemsOf(const QComboBox* box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->itemText(i);
-    return out;
-}
-
-// The category window's editor, opened on a new node: the name typed and
-// left with Enter.
-bool typeIntoTreeEditor(const QString& text)
-{
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    if (!editor)
-        return false;
-    editor->selectAll();
-    editor->insert(text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();
-    return true;
-}
-
-// The unit grid's focused cell: the first key opens the editor.
-bool typeIntoCell(ui::GridView* grid, const QString& text)
-{
-    // Keys reach the cell's editor only once its window is the active one;
-    // a slow run (sanitizers) may get here before that.
-    if (!QTest::qWaitForWindowActive(grid->window()))
-        return false;
-    QTableView* view = grid->centerView();
-    view->setFocus();
-    QTest::keyClicks(view, text.left(1));
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    if (!editor)
-        return false;
-    QTest::keyClicks(editor, text.mid(1));
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();
-    return true;
-}
-
-// A product as the list shows it.
-struct Row
-{
-    QString name;
-    QString barcode;
-    QString category;
-    friend bool operator==(const Row&, const Row&) = default;
-};
-
-QList<Row> rowsOf(const ProductList& list)
-{
-    QList<Row> rows;
-    for (int row = 0; row < list.productGrid->rowCount(); ++row)
-        rows.append({list.productGrid->value(row, QStringLiteral("STOK_ADI")).toString(),
-                     list.productGrid->value(row, QStringLiteral("BARKOD")).toString(),
-                     list.productGrid->value(row, QStringLiteral("KATEGORI")).toString()});
-    return rows;
-}
+using namespace testsupport;
+using Row = testsupport::ProductRow;
 
 QStringList namesOf(const ProductList& list)
 {
@@ -202,14 +121,6 @@ const QString CopyName = QStringLiteral("Zeytinyağı 2 L");
 const QString CopyBarcode = QStringLiteral("1234568");
 
 } // namespace
-
-namespace QTest {
-template <> char* toString(const Row& row)
-{
-    return qstrdup(
-        qPrintable(QStringLiteral("(%1, %2, %3)").arg(row.name, row.barcode, row.category)));
-}
-} // namespace QTest
 
 class ShopStartTest : public QObject
 {
@@ -335,7 +246,7 @@ private slots:
                                       window->addCategoryAction));
                                   for (const QString& name : Categories) {
                                       window->addCategoryAction->trigger();
-                                      QVERIFY(typeIntoTreeEditor(name));
+                                      QVERIFY(typeIntoEditor(name));
                                   }
                                   QTest::mouseClick(window->saveButton, Qt::LeftButton);
                                   QVERIFY(!window->isVisible());

@@ -3,6 +3,7 @@
 #include "tests/stock/StockFixture.h"
 #include "tests/support/AccessibleTree.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/support/WindowInput.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -14,6 +15,8 @@
 using stock::CategoryWindow;
 
 namespace {
+
+using testsupport::typeIntoEditor;
 
 const QString Kategori = QStringLiteral("KATEGORI");
 
@@ -31,20 +34,6 @@ QTreeWidgetItem* itemNamed(const QTreeWidget* tree, const QString& name)
         if (tree->topLevelItem(i)->text(0) == name)
             return tree->topLevelItem(i);
     return nullptr;
-}
-
-// Types into the editor that has the focus and leaves it with Enter.
-bool typeIntoEditor(const QString& text)
-{
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    if (!editor)
-        return false;
-    // Typed as a whole: QTest types only Latin-1 key by key.
-    editor->selectAll();
-    editor->insert(text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();
-    return true;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "tests/stock/StockFixture.h"
 #include "tests/support/AccessibleTree.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/support/WindowInput.h"
 #include "ui/GridView.h"
 #include "ui/NumberEdit.h"
 
@@ -23,6 +24,8 @@ using Mode = stock::ProductCard::Mode;
 
 namespace {
 
+using namespace testsupport;
+
 // The products as they are committed: name, barcode, unit, category,
 // prices and limits, one line each, in key order.
 QStringList committedProducts(StockFixture& f)
@@ -38,34 +41,6 @@ QStringList committedProducts(StockFixture& f)
             cells << (v.isNull() ? QStringLiteral("-") : v.toString());
         out << cells.join(u'|');
     }
-    return out;
-}
-
-// Types into a box as a person does; the text goes in as a whole (QTest
-// types only Latin-1 key by key).
-void typeInto(QLineEdit* box, const QString& text)
-{
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    box->insert(text);
-    emit box->textEdited(box->text());
-}
-
-// Chooses an entry of a lookup box as a click in its list does.
-void choose(QComboBox* box, const QString& text)
-{
-    const int index = box->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    box->setCurrentIndex(index);
-    emit box->activated(index);
-}
-
-QStringList itemsOf(const QComboBox* box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->itemText(i);
     return out;
 }
 

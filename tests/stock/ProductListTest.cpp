@@ -6,6 +6,7 @@
 #include "tests/stock/StockFixture.h"
 #include "tests/support/AccessibleTree.h"
 #include "tests/support/Modal.h"
+#include "tests/support/ProductRows.h"
 #include "tests/support/PromptRecorder.h"
 #include "ui/GridView.h"
 
@@ -24,24 +25,8 @@ using Database = StockFixture::Database;
 
 namespace {
 
-// A product as the list shows it.
-struct Row
-{
-    QString name;
-    QString barcode;
-    QString category;
-    friend bool operator==(const Row&, const Row&) = default;
-};
-
-QList<Row> rowsOf(const ProductList& list)
-{
-    QList<Row> rows;
-    for (int row = 0; row < list.productGrid->rowCount(); ++row)
-        rows.append({list.productGrid->value(row, QStringLiteral("STOK_ADI")).toString(),
-                     list.productGrid->value(row, QStringLiteral("BARKOD")).toString(),
-                     list.productGrid->value(row, QStringLiteral("KATEGORI")).toString()});
-    return rows;
-}
+using testsupport::rowsOf;
+using Row = testsupport::ProductRow;
 
 QStringList barcodesOf(const ProductList& list)
 {
@@ -72,16 +57,6 @@ const Row Terlik{QStringLiteral("Terlik"), QStringLiteral("abc-12"), QStringLite
 const Row Kibrit{QStringLiteral("Kibrit"), QStringLiteral("8690000000035"), QString()};
 
 } // namespace
-
-namespace QTest {
-template <> char* toString(const Row& row)
-{
-    return qstrdup(
-        qPrintable(QStringLiteral("(%1, %2, %3)").arg(row.name, row.barcode, row.category)));
-}
-} // namespace QTest
-
-Q_DECLARE_METATYPE(Row)
 
 class ProductListTest : public QObject
 {

@@ -3,6 +3,7 @@
 #include "tests/stock/StockFixture.h"
 #include "tests/support/AccessibleTree.h"
 #include "tests/support/PromptRecorder.h"
+#include "tests/support/WindowInput.h"
 #include "ui/GridView.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@ using stock::UnitWindow;
 
 namespace {
 
+using testsupport::typeIntoCell;
+
 const QString Birim = QStringLiteral("BIRIM");
 
 QStringList gridTexts(const ui::GridView* grid)
@@ -23,22 +26,6 @@ QStringList gridTexts(const ui::GridView* grid)
     for (int r = 0; r < grid->rowCount(); ++r)
         out << grid->text(r, Birim);
     return out;
-}
-
-// Types a name into the focused cell of the grid and leaves the editor with
-// Enter.
-bool typeIntoCell(ui::GridView* grid, const QString& text)
-{
-    QTableView* view = grid->centerView();
-    view->setFocus();
-    QTest::keyClicks(view, text.left(1));
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    if (!editor)
-        return false;
-    QTest::keyClicks(editor, text.mid(1));
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();
-    return true;
 }
 
 } // namespace
