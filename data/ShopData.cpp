@@ -1,5 +1,7 @@
 #include "data/ShopData.h"
 
+#include "data/SchemaUpgrade.h"
+
 #include "core/ReceiptNumber.h"
 
 namespace data {
@@ -128,6 +130,7 @@ void ShopData::connectTo(const QString& file, const QString& user, const QString
     connection.setUserName(user);
     connection.setPassword(password);
     connection.open();
+    SchemaUpgrade::upgradeShop(connection);
 }
 
 void ShopData::startTransactions()

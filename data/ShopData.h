@@ -21,8 +21,9 @@ public:
     explicit ShopData(QObject* parent = nullptr);
     ~ShopData() override;
 
-    // Closes the connection, points it at the file and opens it. Throws
-    // db::Error when it cannot be opened.
+    // Closes the connection, points it at the file and opens it, then
+    // brings a database of an earlier version up to date (SchemaUpgrade).
+    // Throws db::Error when it cannot be opened.
     void connectTo(const QString& file, const QString& user, const QString& password);
 
     // Starts listTransaction, tillTransaction, editTransaction, stockTransaction,

@@ -8,8 +8,10 @@ packages=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   libzint-dev libxlsxwriter-dev libsodium-dev libzip-dev
   fonts-dejavu-core
-  python3-xlrd python3-openpyxl poppler-utils
+  python3-xlrd python3-openpyxl python3-xlwt poppler-utils
   xvfb xauth xdotool
+  # the shop walk test opens an exported list as a person would
+  libreoffice-calc-nogui
 )
 
 missing=()

@@ -15,6 +15,7 @@
 #include "bench/support/RawConnection.h"
 #include "bench/support/Stopwatch.h"
 #include "data/ProductSearch.h"
+#include "data/SchemaUpgrade.h"
 #include "db/Connection.h"
 #include "db/Dataset.h"
 #include "db/Query.h"
@@ -176,8 +177,25 @@ struct Shop
     Shop& operator=(const Shop&) = delete;
 };
 
+// The program brings a shop up to date when it logs in; a shop cached by
+// an earlier build gets the same here before it is measured.
+void upgrade(const QString& path)
+{
+    db::Connection connection;
+    connection.setDatabaseName(path);
+    connection.open();
+    QElapsedTimer t;
+    t.start();
+    const QStringList added = data::SchemaUpgrade::upgradeShop(connection);
+    if (!added.isEmpty())
+        std::printf("upgraded the cached shop (%s) in %.1f s\n", qPrintable(added.join(u", ")),
+                    static_cast<double>(t.elapsed()) / 1000);
+    connection.close();
+}
+
 void benchShop(const QString& path, int products, double targetMs)
 {
+    upgrade(path);
     std::printf("\n%d products (%s), first screen of %d rows, target %.0f ms\n", products,
                 qPrintable(path), ScreenRows, targetMs);
     std::printf("%-22s %-8s %6s %10s %10s %10s  %s\n", "search", "sort", "rows", "cold ms",

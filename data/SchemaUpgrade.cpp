@@ -1,0 +1,87 @@
+#include "data/SchemaUpgrade.h"
+
+#include "db/Connection.h"
+#include "db/Error.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "db/TransactionGuard.h"
+
+#include <QLoggingCategory>
+#include <QStringList>
+
+namespace data {
+
+namespace {
+
+Q_LOGGING_CATEGORY(upgradeLog, "vantiro.schema")
+
+QString indexExists(const char* name)
+{
+    return QStringLiteral("select 1 from rdb$indices where rdb$index_name = '%1'")
+        .arg(QLatin1String(name));
+}
+
+bool isDone(db::Connection& connection, const SchemaStep& step)
+{
+    db::Transaction tr(connection);
+    tr.setReadOnly(true);
+    db::Query q(tr, step.done);
+    q.execute();
+    const bool done = !q.eof();
+    q.close();
+    tr.commit();
+    return done;
+}
+
+} // namespace
+
+const QList<SchemaStep>& SchemaUpgrade::shopSteps()
+{
+    // The product lists sort by barcode or name in Turkish collation; these
+    // two indexes let the engine read a sorted list's first screen from the
+    // index instead of sorting the whole table, and the category index
+    // serves a category's products.
+    static const QList<SchemaStep> steps = {
+        {QStringLiteral("IX_STOK_BARKOD_TR"), indexExists("IX_STOK_BARKOD_TR"),
+         QStringLiteral("CREATE INDEX IX_STOK_BARKOD_TR ON STOK COMPUTED BY "
+                        "(BARKOD COLLATE PXW_TURK)")},
+        {QStringLiteral("IX_STOK_ADI_TR"), indexExists("IX_STOK_ADI_TR"),
+         QStringLiteral("CREATE INDEX IX_STOK_ADI_TR ON STOK COMPUTED BY "
+                        "(STOK_ADI COLLATE PXW_TURK)")},
+        {QStringLiteral("IX_STOK_KATEGORI_ID"), indexExists("IX_STOK_KATEGORI_ID"),
+         QStringLiteral("CREATE INDEX IX_STOK_KATEGORI_ID ON STOK (KATEGORI_ID)")},
+    };
+    return steps;
+}
+
+QStringList SchemaUpgrade::upgradeShop(db::Connection& connection)
+{
+    return run(connection, shopSteps());
+}
+
+QStringList SchemaUpgrade::run(db::Connection& connection, const QList<SchemaStep>& steps)
+{
+    QStringList ran;
+    for (const SchemaStep& step : steps) {
+        if (isDone(connection, step))
+            continue;
+        try {
+            db::Transaction tr(connection);
+            db::TransactionGuard guard(tr);
+            db::execSql(tr, step.ddl);
+            guard.commit();
+            ran << step.name;
+            qCInfo(upgradeLog, "added %s", qPrintable(step.name));
+        } catch (const db::Error& e) {
+            // Another program may have added it at the same moment.
+            if (isDone(connection, step))
+                continue;
+            if (step.required)
+                throw;
+            qCWarning(upgradeLog, "could not add %s: %s", qPrintable(step.name), e.what());
+        }
+    }
+    return ran;
+}
+
+} // namespace data
