@@ -1,5 +1,6 @@
 #include "app/SaleScreenWiring.h"
 
+#include "exchange/ImportCommands.h"
 #include "sale/CommandRibbon.h"
 #include "sale/PaymentDialog.h"
 #include "sale/ProductPicker.h"
@@ -19,7 +20,12 @@ void wireSaleScreen(sale::SaleScreen& screen)
             stock::ProductCard::open(sale::ProductPicker::instance, stock::ProductCard::Mode::Edit);
         });
     });
-    s->ribbon()->setWindow(QStringLiteral("products"), &stock::ProductList::create);
+    s->ribbon()->setWindow(QStringLiteral("products"), [](QWidget* parent) -> QWidget* {
+        QWidget* list = stock::ProductList::create(parent);
+        if (list)
+            exchange::plugImports(*static_cast<stock::ProductList*>(list));
+        return list;
+    });
 }
 
 } // namespace app
