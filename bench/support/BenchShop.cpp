@@ -116,6 +116,46 @@ QString largeShopBarcode(int n)
     return QStringLiteral("2") + QStringLiteral("%1").arg(n, 12, 10, QLatin1Char('0'));
 }
 
+QString smallShopDatabase()
+{
+    const QString path = cacheDir() + QStringLiteral("/shop-100k.fdb");
+    if (QFile::exists(path))
+        return path;
+    QDir().mkpath(cacheDir());
+    std::fprintf(stderr, "Building the 100,000-product shop once in %s...\n", qPrintable(path));
+    QTemporaryDir tmp;
+    const QString templ = makeTemplate(tmp);
+    const QString work = path + QStringLiteral(".building");
+    QFile::remove(work);
+    if (!QFile::copy(templ, work))
+        throw std::runtime_error("cannot copy the template database");
+    {
+        db::Connection c;
+        c.setDatabaseName(work);
+        c.open();
+        db::Transaction tr(c);
+        auto run = [&](const QString& sql) {
+            db::Query q(tr, sql);
+            q.execute();
+            tr.commit();
+        };
+        run(QStringLiteral("insert into kategori (id, kategori) values (1, 'Genel')"));
+        run(QStringLiteral("insert into birim (id, birim) values (1, 'Adet')"));
+        run(QStringLiteral(
+                "execute block as declare i integer = 1; begin while (i <= %1) do begin "
+                "insert into stok (id, stok_adi, barkod, birim, alis_fiyat, satis_fiyat, kdv, "
+                "kategori_id, \"MINIMUM\", maksimum) values (:i, 'Ürün Çeşit ' || :i, "
+                "'2' || lpad(:i, 12, '0'), 'Adet', mod(:i, 500) + 0.25, mod(:i, 500) + 1.5, 20, "
+                "1, 5, 100); i = i + 1; end end")
+                .arg(SmallShopProducts));
+        run(QStringLiteral("set generator gen_stok_id to %1").arg(SmallShopProducts));
+        c.close();
+    }
+    if (!QFile::rename(work, path))
+        throw std::runtime_error("cannot move the built shop into place");
+    return path;
+}
+
 QString largeShopDatabase()
 {
     const QString dir = cacheDir();

@@ -16,6 +16,11 @@ QString largeShopDatabase();
 QString largeShopBarcode(int n);
 
 constexpr int LargeShopProducts = 1000000;
+
+// A shop of 100,000 products: the large shop's products 1 to 100,000, made
+// the same way, without stock movements. Cached beside the large shop.
+QString smallShopDatabase();
+constexpr int SmallShopProducts = 100000;
 constexpr int LargeShopMovements = 5000000;
 
 } // namespace bench
