@@ -123,7 +123,7 @@ QToolButton* menuButton(const QString& caption, const char* name, QWidget* paren
     b->setAccessibleName(caption);
     b->setPopupMode(QToolButton::InstantPopup);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    b->setMinimumSize(110, 26);
     b->setMenu(new QMenu(b));
     return b;
 }
@@ -334,7 +334,8 @@ void CashBook::buildPage(Tab tab)
                                                          grid->footerSum(QStringLiteral("GIDER"))));
         });
     } else {
-        connect(p.grid, &ui::GridView::activated, this, &CashBook::updateLine);
+        // The description takes the width the fixed columns leave.
+        p.grid->setAutoWidth(true);
     }
 
     auto* layout = new QVBoxLayout(w);

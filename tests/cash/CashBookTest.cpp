@@ -8,6 +8,7 @@
 #include "cash/CashEntryDialog.h"
 #include "cash/DateBox.h"
 #include "data/DataModules.h"
+#include "data/SaleBooking.h"
 #include "report/PdfExporter.h"
 #include "sale/CommandRibbon.h"
 #include "sale/SaleScreen.h"
@@ -521,6 +522,30 @@ private slots:
                           }));
         QVERIFY(prompts->isEmpty());
         QVERIFY(!CashBook::instance);
+    }
+
+    // A sale and a return finished at the till are lines of the cash book
+    // at once: income and expense of the day, from "Vantiro".
+    void tillSalesShow()
+    {
+        start();
+        data::SaleBooking booking(data::shop(), data::company());
+        data::shop().nextReceiptNumber();
+        booking.book({2, QStringLiteral("000001"), *core::Decimal::parse(QStringLiteral("12.75"))});
+        data::shop().nextReceiptNumber();
+        booking.book({1, QStringLiteral("000002"), *core::Decimal::parse(QStringLiteral("5"))});
+        CashBook& b = open();
+        QCOMPARE(documents(grid(CashBook::IncomeTab)), (QStringList{"000001", "B-3"}));
+        b.showTab(CashBook::ExpenseTab);
+        QCOMPARE(documents(grid(CashBook::ExpenseTab)), (QStringList{"000002", "B-4"}));
+        QCOMPARE(grid(CashBook::ExpenseTab)->text(0, QStringLiteral("ACIKLAMA")),
+                 QStringLiteral("VANTIRO (İADE)"));
+        b.showTab(CashBook::MovementsTab);
+        ui::GridView* g = grid(CashBook::MovementsTab);
+        QCOMPARE(documents(g), (QStringList{"", "B-3", "B-4", "000001", "000002"}));
+        QCOMPARE(g->text(3, QStringLiteral("ISLEM_YERI")), QStringLiteral("Vantiro"));
+        QCOMPARE(g->text(4, QStringLiteral("GELIR_GIDER")), QStringLiteral("GİDER"));
+        QCOMPARE(g->text(4, QStringLiteral("BAKIYE")).trimmed(), QStringLiteral("1.142,10"));
     }
 
     // The lists export what they show.
