@@ -123,7 +123,7 @@ void DailyChart::paintEvent(QPaintEvent*)
 
     // A slot per day with two bars; the days' labels as often as they fit.
     const double slot = double(plot.width()) / double(m_days.size());
-    const int bar = std::max(1, int(slot * 0.35));
+    const int bar = std::clamp(int(slot * 0.35), 1, 36);
     // Whole dates when they fit under each day, else the day and month
     // under every day that has room.
     const bool wholeDates = slot >= fm.horizontalAdvance(QStringLiteral("00.00.0000")) + 6;
