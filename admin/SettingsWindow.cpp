@@ -5,6 +5,7 @@
 #include "ui/Prompts.h"
 #include "ui/WindowKeys.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -55,6 +56,11 @@ SettingsWindow::SettingsWindow(QWidget* parent) : StayOpenDialog(parent), settin
         auto* label = new QLabel(caption, this);
         label->setBuddy(box);
         box->setAccessibleName(caption);
+        // The open list reads out as its box does.
+        if (auto* list = qobject_cast<QComboBox*>(box)) {
+            list->view()->setAccessibleName(caption);
+            list->lineEdit()->setAccessibleName(caption);
+        }
         fields->addRow(label, box);
     };
     addRow(QStringLiteral("Fiyat Ondalık Hane :"), moneyBox);

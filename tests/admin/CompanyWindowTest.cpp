@@ -10,6 +10,7 @@
 #include "db/Error.h"
 #include "sale/PaymentDialog.h"
 #include "sale/SaleScreen.h"
+#include "tests/support/AccessibleTree.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/TillFixture.h"
 #include "tests/support/WindowInput.h"
@@ -314,6 +315,22 @@ private slots:
         QVERIFY(w.logo().isEmpty());
     }
 
+    // Every control reads out as the caption beside it.
+    void readsOutEveryControl()
+    {
+        CompanyWindow w;
+        w.show();
+        w.changeCompany();
+        const auto nodes = accessible::nodesOf(&w);
+        const QStringList unnamed = accessible::unnamed(nodes);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u'\n')));
+        const QStringList wrong = accessible::buddiesNamedOtherwise(&w);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+        for (const char* caption : {"Kaydet", "Vazgeç", "Kapat", "Logo Seç...", "Logoyu Kaldır"})
+            QCOMPARE(
+                accessible::countNamed(nodes, QAccessible::PushButton, QString::fromUtf8(caption)),
+                1);
+    }
     // The new company can be chosen at the login and sells there; the
     // first company's data stays as it was.
     void newCompanyLogsInAndSells()

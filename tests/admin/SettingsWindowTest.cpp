@@ -8,6 +8,7 @@
 #include "sale/PaymentDialog.h"
 #include "sale/SaleScreen.h"
 #include "stock/ProductList.h"
+#include "tests/support/AccessibleTree.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/TillFixture.h"
 #include "tests/support/WindowInput.h"
@@ -209,6 +210,22 @@ private slots:
         QCOMPARE(storedSettings(), (QVariantList{2, 0, QStringLiteral("000000")}));
     }
 
+    // Every control reads out as the caption beside it.
+    void readsOutEveryControl()
+    {
+        SettingsWindow w;
+        w.show();
+        till->openSaleScreen();
+        const auto nodes = accessible::nodesOf(&w);
+        const QStringList unnamed = accessible::unnamed(nodes);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u'\n')));
+        const QStringList wrong = accessible::buddiesNamedOtherwise(&w);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+        for (const char* caption : {"Kaydet", "İptal"})
+            QCOMPARE(
+                accessible::countNamed(nodes, QAccessible::PushButton, QString::fromUtf8(caption)),
+                1);
+    }
     void parseDecimals_data()
     {
         QTest::addColumn<QString>("text");

@@ -10,6 +10,7 @@
 #include "data/UserAccounts.h"
 #include "sale/CommandRibbon.h"
 #include "sale/SaleScreen.h"
+#include "tests/support/AccessibleTree.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/TillFixture.h"
 #include "tests/support/WindowInput.h"
@@ -406,6 +407,22 @@ private slots:
         main.reset();
     }
 
+    // Every control reads out as the caption beside it.
+    void readsOutEveryControl()
+    {
+        UserWindow w;
+        w.show();
+        w.addUser();
+        const auto nodes = accessible::nodesOf(&w);
+        const QStringList unnamed = accessible::unnamed(nodes);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u'\n')));
+        const QStringList wrong = accessible::buddiesNamedOtherwise(&w);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+        for (const char* caption : {"Kaydet", "Vazgeç", "Kapat"})
+            QCOMPARE(
+                accessible::countNamed(nodes, QAccessible::PushButton, QString::fromUtf8(caption)),
+                1);
+    }
     void sameName_data()
     {
         QTest::addColumn<QString>("a");
