@@ -156,7 +156,13 @@ void ProductUpdateWindow::bindKeys()
 {
     // The window sees every key before the focused control does.
     auto* keys = new ui::WindowKeys(this);
-    keys->on(Qt::Key_Escape, [this] { close(); });
+    // Escape in a cell being typed drops what was typed, as in any grid;
+    // otherwise it closes the window. Closing writes an open cell, so a
+    // wrong value the user meant to abandon would be kept.
+    keys->on(Qt::Key_Escape, [this] {
+        if (!dropOpenEditor())
+            close();
+    });
     keys->on(
         Qt::Key_Delete, [this] { categoryBox->setCurrentIndex(-1); }, categoryBox);
     keys->on(
@@ -202,6 +208,27 @@ void ProductUpdateWindow::loadCategories()
     for (int row = 0; row < categories.recordCount(); ++row)
         categoryBox->addItem(categories.valueAt(row, name).toString(), categories.valueAt(row, id));
     categoryBox->setCurrentIndex(chosen.isValid() ? categoryBox->findData(chosen) : -1);
+}
+
+bool ProductUpdateWindow::dropOpenEditor()
+{
+    QWidget* focus = QApplication::focusWidget();
+    for (QTableView* part :
+         {productGrid->leftView(), productGrid->centerView(), productGrid->rightView()}) {
+        if (!focus || !part->viewport()->isAncestorOf(focus))
+            continue;
+        // The editor is the viewport's child that holds the focus.
+        QWidget* editor = focus;
+        while (editor->parentWidget() != part->viewport())
+            editor = editor->parentWidget();
+        QAbstractItemDelegate* delegate = part->itemDelegateForIndex(part->currentIndex());
+        if (!delegate)
+            return false;
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        part->setFocus();
+        return true;
+    }
+    return false;
 }
 
 void ProductUpdateWindow::clearSort()

@@ -90,6 +90,9 @@ private:
     void bindKeys();
     void loadCategories();
     void clearSort();
+    // Closes a cell editor that has the focus without writing it; false
+    // when none is open.
+    bool dropOpenEditor();
     // A changed cell: post the row and commit at once.
     void writeRow();
 

@@ -195,6 +195,29 @@ private slots:
         QCOMPARE(product(QStringLiteral("Z9")).value(0).toString(), QStringLiteral("Siyah Zeytin"));
     }
 
+    // Escape in a cell being typed drops the typing and keeps the window;
+    // the next Escape closes it, and nothing was written.
+    void escapeDropsTheTypedCell()
+    {
+        auto w = openWindow();
+        find(*w, QStringLiteral("Z1"));
+        w->productGrid->setCurrentField(QStringLiteral("STOK_ADI"));
+        QTableView* view = w->productGrid->centerView();
+        view->setFocus();
+        QTest::keyClicks(view, QStringLiteral("Y"));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("anlis"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->productGrid->text(0, QStringLiteral("STOK_ADI")),
+                 QStringLiteral("Siyah Zeytin"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+        QVERIFY(prompts->isEmpty());
+        QCOMPARE(product(QStringLiteral("Z1")).value(0).toString(), QStringLiteral("Siyah Zeytin"));
+    }
+
     void oneWindowAtATime()
     {
         QWidget owner;
