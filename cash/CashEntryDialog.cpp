@@ -117,7 +117,6 @@ void CashEntryDialog::buildUi()
     addRow(QStringLiteral("Evrak No :"), documentBox);
     addRow(QStringLiteral("Tutar :"), amountBox);
     addRow(QStringLiteral("İzahat\n(Açıklama) :"), descriptionBox);
-    descriptionBox->setAccessibleName(QStringLiteral("İzahat (Açıklama) :"));
     dateBox->setMaximumWidth(120);
     amountBox->setMaximumWidth(160);
     tabs->addTab(general, QStringLiteral("Genel Bilgiler"));

@@ -14,6 +14,7 @@
 #include "sale/SaleScreen.h"
 #include "sheet/SheetReader.h"
 #include "tests/cash/CashFixture.h"
+#include "tests/support/AccessibleTree.h"
 #include "tests/support/Modal.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/TillFixture.h"
@@ -546,6 +547,31 @@ private slots:
         QCOMPARE(g->text(3, QStringLiteral("ISLEM_YERI")), QStringLiteral("Vantiro"));
         QCOMPARE(g->text(4, QStringLiteral("GELIR_GIDER")), QStringLiteral("GİDER"));
         QCOMPARE(g->text(4, QStringLiteral("BAKIYE")).trimmed(), QStringLiteral("1.142,10"));
+    }
+
+    // Every control is found by the text a person reads on or beside it.
+    void accessibleNames()
+    {
+        start();
+        CashBook& b = open();
+        // The grids are read out under their names once they have shown.
+        for (CashBook::Tab tab : {CashBook::ExpenseTab, CashBook::MovementsTab})
+            b.showTab(tab);
+        const auto nodes = accessible::nodesOf(&b);
+        QVERIFY2(accessible::unnamed(nodes).isEmpty(),
+                 qPrintable(accessible::unnamed(nodes).join(u'\n')));
+        QCOMPARE(accessible::countNamed(nodes, QAccessible::PushButton, QStringLiteral("Günlük")),
+                 3);
+        QCOMPARE(accessible::buddiesNamedOtherwise(&b), QStringList());
+        b.showTab(CashBook::IncomeTab);
+        QVERIFY(withEntry([&] { b.viewLine(); },
+                          [&](CashEntryDialog* d) {
+                              const auto nodes = accessible::nodesOf(d);
+                              QVERIFY2(accessible::unnamed(nodes).isEmpty(),
+                                       qPrintable(accessible::unnamed(nodes).join(u'\n')));
+                              QCOMPARE(accessible::buddiesNamedOtherwise(d), QStringList());
+                              QTest::mouseClick(d->cancelButton, Qt::LeftButton);
+                          }));
     }
 
     // The lists export what they show.
