@@ -84,6 +84,12 @@ int BarcodeRenderer::eanCheckDigit(const QString& digits)
     return (10 - sum % 10) % 10;
 }
 
+bool BarcodeRenderer::isValidEan13(const QString& data)
+{
+    return data.size() == 13 && allDigits(data) &&
+           data.back().digitValue() == eanCheckDigit(data.left(12));
+}
+
 BarcodeRenderer::Result BarcodeRenderer::render(BarcodeType type, const QString& input,
                                                 bool showText, int module, int dpi, int width,
                                                 int height, HAlign align)
@@ -94,6 +100,8 @@ BarcodeRenderer::Result BarcodeRenderer::render(BarcodeType type, const QString&
         result.error = QStringLiteral("Barkod verisi boş");
         return result;
     }
+    if (type == BarcodeType::Auto)
+        type = isValidEan13(data) ? BarcodeType::Ean13 : BarcodeType::Code128;
     QString payload = data;
     int symbology = BARCODE_CODE128;
     QString name = QStringLiteral("CODE128");

@@ -27,6 +27,9 @@ public:
     static Result render(BarcodeType type, const QString& data, bool showText, int module, int dpi,
                          int width, int height, HAlign align);
 
+    // 13 digits whose last is the right check digit.
+    static bool isValidEan13(const QString& data);
+
     // The EAN check digit of the digits given (without a check digit).
     static int eanCheckDigit(const QString& digits);
 };

@@ -66,7 +66,10 @@ enum class BarcodeType
 {
     Ean13,
     Ean8,
-    Code128
+    Code128,
+    // EAN-13 when the data is a valid EAN-13 (13 digits, right check
+    // digit), Code 128 otherwise: shops label their own short codes too.
+    Auto
 };
 
 enum FrameSide
@@ -98,6 +101,10 @@ struct ReportObject
     Stretch stretch = Stretch::None;
     QString format; // number or date pattern for the [..] parts
     FontSpec font;
+    // The font gets smaller, down to MinShrinkSize, until the text fits
+    // the box without a word broken across lines (a product name on a
+    // small label). What still does not fit shows the lines that fit.
+    bool shrink = false;
     int frame = 0; // FrameSide bits
 
     // Text, line, rectangle
@@ -208,6 +215,9 @@ struct Definition
     std::optional<Band> summary;
     std::optional<Band> pageFooter;
 };
+
+// The smallest size, in points, a shrinking text goes down to.
+constexpr double MinShrinkSize = 4.5;
 
 // Names the engine's users bind data to; the program binds these nine.
 const std::vector<QString>& standardDatasetNames();

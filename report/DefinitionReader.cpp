@@ -481,9 +481,10 @@ private:
         const QStringView n = m_xml.name();
         ReportObject o;
         if (n == u"text") {
-            Attrs a(*this, {"x", "y", "w", "h", "visible", "align", "valign", "wrap", "stretch",
-                            "format", "font", "fontSize", "bold", "italic", "underline", "color",
-                            "fill", "frame", "lineWidth"});
+            Attrs a(*this,
+                    {"x",         "y",       "w",      "h",     "visible",   "align", "valign",
+                     "wrap",      "stretch", "format", "font",  "fontSize",  "bold",  "italic",
+                     "underline", "color",   "fill",   "frame", "lineWidth", "shrink"});
             o.kind = ObjectKind::Text;
             box(a, o);
             o.align = a.choice<HAlign>(
@@ -493,6 +494,7 @@ private:
                 "valign", VAlign::Top,
                 {{"top", VAlign::Top}, {"center", VAlign::Center}, {"bottom", VAlign::Bottom}});
             o.wrap = a.flag("wrap", false);
+            o.shrink = a.flag("shrink", false);
             o.stretch = a.choice<Stretch>(
                 "stretch", Stretch::None,
                 {{"none", Stretch::None}, {"text", Stretch::Text}, {"band", Stretch::Band}});
@@ -558,7 +560,8 @@ private:
             o.barcode = a.choice<BarcodeType>("type", BarcodeType::Ean13,
                                               {{"ean13", BarcodeType::Ean13},
                                                {"ean8", BarcodeType::Ean8},
-                                               {"code128", BarcodeType::Code128}});
+                                               {"code128", BarcodeType::Code128},
+                                               {"auto", BarcodeType::Auto}});
             if (!a.has("data"))
                 fail(a.pos, QStringLiteral("<barcode> için data gerekli"));
             o.source = a.expression("data", true);

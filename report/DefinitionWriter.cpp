@@ -7,6 +7,25 @@ namespace report {
 
 namespace {
 
+QString barcodeTypeName(BarcodeType type)
+{
+    switch (type) {
+    case BarcodeType::Ean13:
+        return QStringLiteral("ean13");
+    case BarcodeType::Ean8:
+        return QStringLiteral("ean8");
+    case BarcodeType::Code128:
+        return QStringLiteral("code128");
+    case BarcodeType::Auto:
+        break;
+    }
+    return QStringLiteral("auto");
+}
+
+} // namespace
+
+namespace {
+
 QString mm(int micrometres)
 {
     QString s = QString::number(micrometres / 1000.0, 'f', 3);
@@ -189,6 +208,7 @@ private:
             else if (o.valign == VAlign::Bottom)
                 attr("valign", QStringLiteral("bottom"));
             flag("wrap", o.wrap, false);
+            flag("shrink", o.shrink, false);
             stretch(o.stretch);
             text("format", o.format);
             font(o.font);
@@ -250,10 +270,7 @@ private:
         case ObjectKind::Barcode:
             m_xml.writeStartElement(QStringLiteral("barcode"));
             box(o);
-            attr("type", o.barcode == BarcodeType::Ean13
-                             ? QStringLiteral("ean13")
-                             : (o.barcode == BarcodeType::Ean8 ? QStringLiteral("ean8")
-                                                               : QStringLiteral("code128")));
+            attr("type", barcodeTypeName(o.barcode));
             attr("data", o.source);
             flag("text", o.showText, true);
             if (o.module > 0)

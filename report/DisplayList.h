@@ -72,6 +72,11 @@ public:
     const std::vector<DisplayPage>& pages() const { return m_pages; }
     int pageCount() const { return int(m_pages.size()); }
 
+    // Laid out on a label grid: printing applies the printer's label
+    // calibration to these lists only.
+    bool isLabels() const { return m_labels; }
+    void setLabels(bool labels) { m_labels = labels; }
+
     int addFont(const FontSpec& font);
     const std::vector<FontSpec>& fonts() const { return m_fonts; }
 
@@ -82,6 +87,7 @@ public:
 private:
     std::vector<DisplayPage> m_pages;
     std::vector<FontSpec> m_fonts;
+    bool m_labels = false;
 };
 
 } // namespace report

@@ -44,8 +44,11 @@ bool Engine::load(const QString& path, LoadError* error)
 
 LayoutResult Engine::prepare(const LayoutOptions& options) const
 {
+    LayoutOptions o = options;
+    if (o.labelStartCell <= 0)
+        o.labelStartCell = m_labelStartCell;
     return LayoutEngine::run(
-        m_definition, [this](const QString& name) { return binding(name); }, m_variables, options);
+        m_definition, [this](const QString& name) { return binding(name); }, m_variables, o);
 }
 
 } // namespace report

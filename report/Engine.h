@@ -38,10 +38,18 @@ public:
 
     LayoutResult prepare(const LayoutOptions& options = {}) const;
 
+    // The cell of the first page where a label report starts when its
+    // options do not say (a part-used sheet); 0: the definition's own. It
+    // stays until set again: the command that sets it clears it once its
+    // preview is closed.
+    void setLabelStartCell(int cell) { m_labelStartCell = cell; }
+    int labelStartCell() const { return m_labelStartCell; }
+
 private:
     std::vector<std::pair<QString, std::shared_ptr<DataSource>>> m_bindings;
     VariableProvider m_variables;
     Definition m_definition;
+    int m_labelStartCell = 0;
 };
 
 } // namespace report

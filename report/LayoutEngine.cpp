@@ -143,6 +143,7 @@ private:
         int h = 0;
         int growth = 0;
         int shift = 0;
+        int fontIndex = -1;
         TextMeasurer::Lines lines;
     };
 
@@ -180,9 +181,19 @@ private:
             p.c = &c;
             p.y = o.y;
             p.h = o.h;
+            p.fontIndex = c.fontIndex;
             if (o.kind == ObjectKind::Text) {
                 const QString text = m_report.evalText(c);
-                p.lines = m_measurer.breakLines(text, c.font, o.w, o.wrap);
+                FontSpec font = c.font;
+                if (o.shrink && !text.isEmpty()) {
+                    const int height = o.stretch == Stretch::Text ? 0 : o.h;
+                    while (font.size > MinShrinkSize &&
+                           !m_measurer.fits(text, font, o.w, height, o.wrap))
+                        font.size = std::max(MinShrinkSize, font.size - 0.5);
+                    if (!(font == c.font))
+                        p.fontIndex = m_list.addFont(font);
+                }
+                p.lines = m_measurer.breakLines(text, font, o.w, o.wrap);
                 // An empty stretching text takes no lines at all, so that
                 // one placed with no height of its own leaves no gap.
                 if (text.isEmpty())
@@ -269,7 +280,7 @@ private:
                 const int y1 = int(std::lround(top + (i + 1) * lh));
                 t.rect = QRect(o.x, y0, o.w, y1 - y0);
                 t.text = line;
-                t.font = p.c->fontIndex;
+                t.font = p.fontIndex;
                 t.align = alignment(o.align);
                 t.color = o.color;
                 img.items.push_back(std::move(t));
@@ -631,6 +642,7 @@ private:
         // show a total of rows that come later.
         for (size_t i = 0; i < m_report.blocks().size(); ++i)
             m_report.selectRows(int(i));
+        m_list.setLabels(m_def.page.labels.has_value());
         if (m_def.page.labels)
             layoutLabels();
         else

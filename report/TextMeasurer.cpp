@@ -40,6 +40,31 @@ double TextMeasurer::lineHeight(const FontSpec& spec)
     return entry(spec).metrics.lineSpacing();
 }
 
+double TextMeasurer::width(const QString& text, const FontSpec& spec)
+{
+    return entry(spec).metrics.horizontalAdvance(text);
+}
+
+bool TextMeasurer::fits(const QString& text, const FontSpec& spec, int width, int height, bool wrap)
+{
+    const Entry& e = entry(spec);
+    QString plain = text;
+    plain.remove(u'\r');
+    for (const QString& paragraph : plain.split(u'\n')) {
+        if (wrap) {
+            for (const QString& word : paragraph.split(u' ', Qt::SkipEmptyParts))
+                if (e.metrics.horizontalAdvance(word) > width)
+                    return false;
+        } else if (e.metrics.horizontalAdvance(paragraph) > width) {
+            return false;
+        }
+    }
+    if (height <= 0)
+        return true;
+    const Lines lines = breakLines(text, spec, width, wrap);
+    return lines.lines.size() * lines.lineHeight <= height + 1;
+}
+
 TextMeasurer::Lines TextMeasurer::breakLines(const QString& input, const FontSpec& spec, int width,
                                              bool wrap)
 {

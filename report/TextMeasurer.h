@@ -27,6 +27,12 @@ public:
     // line breaks.
     Lines breakLines(const QString& text, const FontSpec& spec, int width, bool wrap);
     double lineHeight(const FontSpec& spec);
+    // The advance of a text on one line, in micrometres.
+    double width(const QString& text, const FontSpec& spec);
+    // Whether the text fits a box of `width` x `height` micrometres
+    // (height 0: any height), broken at spaces only when `wrap`: no word
+    // wider than the box, no more lines than its height holds.
+    bool fits(const QString& text, const FontSpec& spec, int width, int height, bool wrap);
 
 private:
     struct Entry

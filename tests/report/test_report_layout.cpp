@@ -282,6 +282,16 @@ private slots:
         // Code 128 carries Latin-1 only: never a wrong symbol for 'ş'.
         QTest::newRow("code128 turkish") << int(BarcodeType::Code128) << "KAŞAR"
                                          << "";
+        // Labels print whatever code a shop gives its products: EAN-13 when
+        // it is one, Code 128 otherwise (a wrong check digit included).
+        QTest::newRow("auto ean13") << int(BarcodeType::Auto) << "8690000079193"
+                                    << "8690000079193";
+        QTest::newRow("auto own code") << int(BarcodeType::Auto) << "KOD-0005"
+                                       << "KOD-0005";
+        QTest::newRow("auto twelve digits") << int(BarcodeType::Auto) << "590123412345"
+                                            << "590123412345";
+        QTest::newRow("auto wrong check") << int(BarcodeType::Auto) << "5901234123458"
+                                          << "5901234123458";
     }
 
     void barcodes()
@@ -298,6 +308,10 @@ private slots:
         }
         QVERIFY2(r.shape, qPrintable(r.error));
         QCOMPARE(r.shape->data, encoded);
+        if (BarcodeType(type) == BarcodeType::Auto)
+            QCOMPARE(r.shape->symbology, BarcodeRenderer::isValidEan13(data)
+                                             ? QStringLiteral("EAN13")
+                                             : QStringLiteral("CODE128"));
         // Every bar is a whole number of 203-dpi dots wide.
         const double dot = 25400.0 / 203;
         for (const QRect& bar : r.shape->bars) {
