@@ -15,24 +15,29 @@ bool hasCategory(const QVariant& category)
     return category.isValid() && !category.isNull();
 }
 
+} // namespace
+
 // The pattern parameter is cast to a length that holds the longest escaped
 // text the box takes; otherwise the engine would give it the column's
 // length and refuse a longer pattern.
-QString likeCondition(const QString& column, const QString& param, int maxTyped)
+QString ProductSearch::containsCondition(const QString& column, const QString& param, int maxTyped)
 {
     return QStringLiteral("upper(%1) LIKE CAST(:%2 AS VARCHAR(%3)) ESCAPE '\\'")
         .arg(column, param)
         .arg(maxTyped * 2 + 2);
 }
 
-} // namespace
-
 QString ProductSearch::containsPattern(const QString& typed)
 {
+    return literalPattern(ProductCode::searchCase(typed));
+}
+
+QString ProductSearch::literalPattern(const QString& text)
+{
     QString escaped;
-    escaped.reserve(typed.size() * 2 + 2);
+    escaped.reserve(text.size() * 2 + 2);
     escaped += u'%';
-    for (const QChar c : ProductCode::searchCase(typed)) {
+    for (const QChar c : text) {
         if (c == u'%' || c == u'_' || c == u'\\')
             escaped += u'\\';
         escaped += c;
@@ -51,9 +56,9 @@ QString ProductSearch::sql() const
         first = false;
     };
     if (!barcode.isEmpty())
-        condition(likeCondition(QStringLiteral("barkod"), BarcodeParam, BarcodeMaxLength));
+        condition(containsCondition(QStringLiteral("barkod"), BarcodeParam, BarcodeMaxLength));
     if (!name.isEmpty())
-        condition(likeCondition(QStringLiteral("stok_adi"), NameParam, NameMaxLength));
+        condition(containsCondition(QStringLiteral("stok_adi"), NameParam, NameMaxLength));
     if (hasCategory(category))
         condition(QStringLiteral("kategori_id = :%1").arg(CategoryParam));
     switch (order) {

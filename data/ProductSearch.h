@@ -55,6 +55,11 @@ struct ProductSearch
     // The typed text as a LIKE pattern (with ESCAPE '\') that finds it
     // anywhere in an upper-cased column.
     static QString containsPattern(const QString& typed);
+    // The same for the text exactly as it stands, case and all.
+    static QString literalPattern(const QString& text);
+    // The condition that compares upper(column) with such a pattern bound
+    // as :param, for a box that takes up to maxTyped characters.
+    static QString containsCondition(const QString& column, const QString& param, int maxTyped);
 };
 
 } // namespace data
