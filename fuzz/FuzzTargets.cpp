@@ -12,6 +12,7 @@ const std::vector<Target>& targets()
         {"csv", csvFile},
         {"report_definition", reportDefinition},
         {"expression", reportExpression},
+        {"report_layout", reportLayout},
     };
     return all;
 }

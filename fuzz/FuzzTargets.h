@@ -24,6 +24,7 @@ int xlsxFile(const std::uint8_t* data, std::size_t size);
 int csvFile(const std::uint8_t* data, std::size_t size);
 int reportDefinition(const std::uint8_t* data, std::size_t size);
 int reportExpression(const std::uint8_t* data, std::size_t size);
+int reportLayout(const std::uint8_t* data, std::size_t size);
 
 struct Target
 {

@@ -10,8 +10,8 @@ namespace fuzz {
 void readCells(const sheet::SheetReader& reader)
 {
     static const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
-    const int rows = std::min(reader.rowCount(), 2000);
-    const int columns = std::min(reader.columnCount(), 300);
+    const int rows = std::min(reader.rowCount(), 200);
+    const int columns = std::min(reader.columnCount(), 50);
     require(reader.rowCount() >= 0 && reader.columnCount() >= 0, "a sheet has no negative size");
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column)

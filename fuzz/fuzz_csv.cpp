@@ -14,8 +14,10 @@ int csvFile(const std::uint8_t* data, std::size_t size)
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     if (error.isEmpty())
         readCells(reader);
-    else
+    else {
+        note(error);
         require(reader.rowCount() == 0, "a refused file leaves no cells");
+    }
     return 0;
 }
 

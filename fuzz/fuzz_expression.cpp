@@ -80,6 +80,7 @@ int reportExpression(const std::uint8_t* data, std::size_t size)
     int errorPos = -1;
     const report::Expression expression = report::Expression::parse(text, &error, &errorPos);
     if (!error.isEmpty()) {
+        note(error);
         require(expression.isEmpty(), "a refused expression is empty");
         require(errorPos >= 0 && errorPos <= text.size(), "an error is placed inside the text");
         return 0;
@@ -91,6 +92,7 @@ int reportExpression(const std::uint8_t* data, std::size_t size)
     try {
         (void)report::Values::formatted(expression.evaluate(context), QString());
     } catch (const report::EvalError& e) {
+        note(e.message());
         require(!e.message().isEmpty(), "an evaluation error says why");
     }
     return 0;

@@ -18,6 +18,7 @@ int reportDefinition(const std::uint8_t* data, std::size_t size)
     const std::optional<report::Definition> definition =
         report::DefinitionReader::read(bytes, fileName, &error);
     if (!definition) {
+        note(error.toString());
         require(!error.message.isEmpty(), "a refused definition says why");
         return 0;
     }

@@ -15,8 +15,10 @@ int xlsFile(const std::uint8_t* data, std::size_t size)
     const QString error = reader.open(input.write(data, size));
     if (error.isEmpty())
         readCells(reader);
-    else
+    else {
+        note(error);
         require(reader.rowCount() == 0, "a refused file leaves no cells");
+    }
     return 0;
 }
 

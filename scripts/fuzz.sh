@@ -11,6 +11,7 @@
 # Environment:
 #   FUZZ_BUILD_DIR   build folder (default build-fuzz)
 #   FUZZ_BUILD_JOBS  parallel compile jobs (default: number of cores)
+#   TMPDIR           where the targets write their inputs (default /dev/shm)
 #   FUZZ_BUILD_LOCK  a lock file the build step takes with flock, so that
 #                    it does not run beside another build on a shared machine
 set -euo pipefail
@@ -23,7 +24,7 @@ if ! [[ $seconds =~ ^[0-9]+$ ]] || ((seconds < 1)); then
   exit 2
 fi
 shift || true
-all_targets=(ini password xls xlsx csv report_definition expression)
+all_targets=(ini password xls xlsx csv report_definition report_layout expression)
 targets=("$@")
 ((${#targets[@]})) || targets=("${all_targets[@]}")
 for t in "${targets[@]}"; do
@@ -63,6 +64,10 @@ for t in "${targets[@]}"; do programs+=("fuzz_$t"); done
 "${lock[@]}" cmake --build "$build" -j"$jobs" --target "${programs[@]}"
 
 export QT_QPA_PLATFORM=offscreen
+# The targets that read from a path write each input to a temporary file;
+# in memory, where there is a file system there, so that writing (and the
+# ini target's saving, which syncs) does not wait for the disk.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
@@ -90,9 +95,13 @@ for t in "${targets[@]}"; do
   cov=$(grep -Eo 'cov: [0-9]+' "$log" 2>/dev/null | tail -1 | grep -o '[0-9]*' || true)
   corpus=$(find "$run/corpus" -type f | wc -l)
   found=$(find "$run/findings" -type f | wc -l)
-  if ((status != 0 || found > 0)); then
+  if ((found > 0)); then
     failed=1
-    result="FOUND $found (exit $status): $(ls "$run/findings" | tr '\n' ' ')"
+    result="FOUND $found: $(ls "$run/findings" | tr '\n' ' ')"
+    grep -E 'ERROR: |SUMMARY: |runtime error|broken promise' "$log" | head -5 | sed 's/^/    /' || true
+  elif ((status != 0)); then
+    failed=1
+    result="FAILED (exit $status), see $log"
     grep -E 'ERROR: |SUMMARY: |runtime error|broken promise' "$log" | head -5 | sed 's/^/    /' || true
   else
     result="nothing found"

@@ -72,5 +72,6 @@ void FuzzCorpusTest::replay()
     QCOMPARE(fuzz::targets()[std::size_t(target)].entry(data, std::size_t(bytes.size())), 0);
 }
 
-QTEST_GUILESS_MAIN(FuzzCorpusTest)
+// The report layout target needs fonts, so a QGuiApplication.
+QTEST_MAIN(FuzzCorpusTest)
 #include "tst_fuzzcorpus.moc"
