@@ -8,6 +8,7 @@
 #include "ui/NumberEdit.h"
 #include "ui/Prompts.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
@@ -88,6 +89,10 @@ void PriceUpdateWindow::buildPanel()
     changeButton = ui::commandButton(QStringLiteral("Fiyat \nDeğiştir"), "changeButton", group);
     changeButton->setAccessibleName(QStringLiteral("Fiyat Değiştir"));
     changeButton->setMinimumHeight(48);
+
+    // The drop-down lists read out under their boxes' captions.
+    priceBox->view()->setAccessibleName(QStringLiteral("Fiyat Seçiniz :"));
+    methodBox->view()->setAccessibleName(QStringLiteral("İşlem Şekli :"));
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Fiyat Seçiniz :"), priceBox);

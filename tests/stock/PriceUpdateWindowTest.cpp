@@ -3,6 +3,7 @@
 #include "data/PriceChange.h"
 #include "stock/ProductList.h"
 #include "tests/stock/StockFixture.h"
+#include "tests/support/AccessibleTree.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/WindowInput.h"
 #include "ui/GridView.h"
@@ -344,6 +345,31 @@ private slots:
         w->close();
         w.reset();
         QCOMPARE(committed(QStringLiteral("Yeşil Zeytin")), QStringLiteral("12.750000"));
+    }
+
+    void readOutByCaptions()
+    {
+        auto w = openWindow();
+        // Rows with every cell filled: an empty cell has no text to be read by.
+        choose(w->categoryBox, QStringLiteral("Zeytin"));
+        w->search();
+        choose(w->priceBox, QStringLiteral("Satış Fiyatı"));
+        choose(w->methodBox, QStringLiteral("Sabit"));
+        const auto nodes = accessible::nodesOf(w.get());
+        QVERIFY2(accessible::unnamed(nodes).isEmpty(),
+                 qPrintable(accessible::unnamed(nodes).join(u'\n')));
+        QCOMPARE(accessible::buddiesNamedOtherwise(w.get()), QStringList());
+        for (const char* caption : {"KAPAT", "Sorgula", "Excel'e Aktar >>", "Fiyat Değiştir"})
+            QVERIFY2(accessible::countNamed(nodes, QAccessible::PushButton,
+                                            QString::fromUtf8(caption)) == 1,
+                     caption);
+        for (const char* caption : {"Fiyat Seçiniz :", "İşlem Şekli :", "Kategori"})
+            QVERIFY2(accessible::countNamed(nodes, QAccessible::ComboBox,
+                                            QString::fromUtf8(caption)) == 1,
+                     caption);
+        QCOMPARE(accessible::countNamed(nodes, QAccessible::EditableText,
+                                        QStringLiteral("Değer/Oran :")),
+                 1);
     }
 
     void oneWindowAtATime()
