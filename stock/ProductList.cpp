@@ -4,6 +4,7 @@
 #include "data/ProductCode.h"
 #include "data/ProductSearch.h"
 #include "db/TransactionGuard.h"
+#include "stock/MovementEntry.h"
 #include "stock/ProductCard.h"
 #include "ui/CommandButton.h"
 #include "ui/GridView.h"
@@ -161,8 +162,6 @@ void ProductList::buildUi()
                                              "movementImportButton", this);
     movementImportButton->setAccessibleName(QStringLiteral("Excel'den Toplu Stok Giriş"));
     notYet(importButton, QStringLiteral("Ürün aktarımı henüz yok."));
-    notYet(stockInButton, QStringLiteral("Stok giriş ve çıkış kaydı henüz yok."));
-    notYet(stockOutButton, QStringLiteral("Stok giriş ve çıkış kaydı henüz yok."));
     notYet(movementImportButton, QStringLiteral("Hareket aktarımı henüz yok."));
     setProductCard({});
 
@@ -213,6 +212,8 @@ void ProductList::buildUi()
     connect(viewButton, &QPushButton::clicked, this, &ProductList::viewProduct);
     connect(deleteButton, &QPushButton::clicked, this, &ProductList::deleteProduct);
     connect(exportButton, &QPushButton::clicked, this, &ProductList::exportToExcel);
+    connect(stockInButton, &QPushButton::clicked, this, &ProductList::stockIn);
+    connect(stockOutButton, &QPushButton::clicked, this, &ProductList::stockOut);
 }
 
 void ProductList::bindKeys()
@@ -451,6 +452,24 @@ void ProductList::deleteProduct()
 void ProductList::exportToExcel()
 {
     productGrid->exportToExcel();
+}
+
+void ProductList::stockIn()
+{
+    manualMovement(data::StockMovement::Direction::In);
+}
+
+void ProductList::stockOut()
+{
+    manualMovement(data::StockMovement::Direction::Out);
+}
+
+void ProductList::manualMovement(data::StockMovement::Direction direction)
+{
+    if (!productRows.isActive() || productRows.isEmpty() || productRows.currentIndex() < 0)
+        return;
+    // The list is not read again: a movement changes no product.
+    MovementEntry::openNew(this, productRows.field(IdField).asInt64(), direction);
 }
 
 } // namespace stock

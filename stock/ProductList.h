@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/StockMovement.h"
 #include "db/Dataset.h"
 
 #include <QWidget>
@@ -65,6 +66,12 @@ public:
     void viewProduct();   // "İncele"
     void deleteProduct(); // "Sil"
     void exportToExcel(); // "Excel'e Aktar >>"
+    // "Stok Giriş" / "Stok Çıkış": a manual movement of the focused
+    // product in the movement entry, priced at its purchase price (in) or
+    // sale price (out). Nothing happens before a search or on an empty
+    // list.
+    void stockIn();
+    void stockOut();
     // Reads the list again with its current statement and keeps the
     // focused product when it is still there; before any search it opens
     // with every product in key order. The category choice is read again
@@ -119,6 +126,7 @@ private:
     bool focusedProduct(qint64* id, const QString& emptyMessage);
     // Opens the shared product dataset on one product.
     void openCard(qint64 id);
+    void manualMovement(data::StockMovement::Direction direction);
 
     std::function<void(CardMode)> m_productCard;
     bool m_centred = false;

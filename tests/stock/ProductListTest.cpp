@@ -142,16 +142,15 @@ private slots:
         // Empty until the first search.
         QVERIFY(!list->productRows.isActive());
         QCOMPARE(list->productGrid->rowCount(), 0);
-        // The card commands wait for the card; the stock entries and the
-        // imports come later. Each says why it is off.
+        // The card commands wait for the card; the imports come later.
+        // Each says why it is off.
         for (QPushButton* b : {list->newButton, list->copyButton, list->editButton,
-                               list->viewButton, list->importButton, list->stockInButton,
-                               list->stockOutButton, list->movementImportButton}) {
+                               list->viewButton, list->importButton, list->movementImportButton}) {
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
             QVERIFY2(!b->toolTip().isEmpty(), qPrintable(b->objectName()));
         }
-        for (QPushButton* b :
-             {list->searchButton, list->deleteButton, list->exportButton, list->closeButton})
+        for (QPushButton* b : {list->searchButton, list->deleteButton, list->exportButton,
+                               list->stockInButton, list->stockOutButton, list->closeButton})
             QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
         list->setProductCard([](CardMode) {});
         for (QPushButton* b :
