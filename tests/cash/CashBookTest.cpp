@@ -359,6 +359,32 @@ private slots:
                  (QStringList{"Y-1", expense ? "B-4" : "B-3"}));
     }
 
+    // A receipt date typed only in part is pointed out on "Kaydet", and the
+    // dialog stays open with the line; Delete empties the box, and an empty
+    // date is saved empty.
+    void halfTypedDate()
+    {
+        start();
+        CashBook& b = open();
+        QVERIFY(withEntry([&] { b.addLine(); },
+                          [&](CashEntryDialog* d) {
+                              testsupport::typeInto(d->documentBox, QStringLiteral("Y-1"));
+                              testsupport::typeInto(d->dateBox, QStringLiteral("1203"));
+                              QTest::mouseClick(d->saveButton, Qt::LeftButton);
+                              QCOMPARE(prompts->count(), 1);
+                              QCOMPARE(prompts->last().title, QStringLiteral("Uyarı"));
+                              QVERIFY(d->isVisible());
+                              QCOMPARE(QApplication::focusWidget(), d->dateBox);
+                              QTest::keyClick(d->dateBox, Qt::Key_Delete);
+                              QVERIFY(d->dateBox->isBlank());
+                              QTest::mouseClick(d->saveButton, Qt::LeftButton);
+                          }));
+        QCOMPARE(prompts->count(), 1);
+        const QStringList line = committedLine(QStringLiteral("Y-1"));
+        QCOMPARE(line.size(), 1);
+        QVERIFY2(line.first().startsWith(QStringLiteral("|Y-1|1|")), qPrintable(line.first()));
+    }
+
     // Two lines added in one dialog are committed by one "Kaydet"; only the
     // one in front when it is pressed is stamped.
     void twoLinesInOneDialog()
