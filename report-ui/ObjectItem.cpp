@@ -62,6 +62,8 @@ QString barcodeName(report::BarcodeType t)
         return QStringLiteral("EAN-8");
     case report::BarcodeType::Code128:
         return QStringLiteral("Code 128");
+    case report::BarcodeType::Auto:
+        return QStringLiteral("EAN-13 / Code 128");
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #include "report-ui/PreviewWindow.h"
 
+#include "data/LabelCalibration.h"
 #include "report-ui/PageView.h"
 #include "report-ui/ProgressGate.h"
 #include "report-ui/ReportExporter.h"
@@ -390,6 +391,16 @@ void PreviewWindow::pageSetup()
         m_pageSetupChosen = true;
 }
 
+void PreviewWindow::paintPrinted(QPainter& painter, const report::DisplayList& list, int page,
+                                 double dpi, const QString& printerName)
+{
+    painter.save();
+    if (list.isLabels())
+        data::LabelCalibration::forPrinter(printerName).apply(painter, dpi);
+    report::PagePainter::paint(painter, list, page, dpi);
+    painter.restore();
+}
+
 bool PreviewWindow::printTo(QPrinter& printer, QString* error)
 {
     ProgressGate gate(this, QStringLiteral("Yazdırılıyor..."), m_progressDelay);
@@ -423,7 +434,7 @@ bool PreviewWindow::printTo(QPrinter& printer, QString* error)
                 return false;
             }
         }
-        report::PagePainter::paint(painter, m_list, i, printer.resolution());
+        paintPrinted(painter, m_list, i, printer.resolution(), printer.printerName());
     }
     if (!painter.end()) {
         if (error)

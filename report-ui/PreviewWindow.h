@@ -8,6 +8,7 @@
 
 class QAction;
 class QLabel;
+class QPainter;
 class QPrinter;
 class QScrollArea;
 class QSpinBox;
@@ -85,6 +86,10 @@ public:
     // at the page's corner. Unless a page setup was chosen, each sheet
     // takes the size of its report page.
     bool printTo(QPrinter& printer, QString* error = nullptr);
+    // One page as it goes to the named printer: a label list moved and
+    // scaled by that printer's label calibration, any other as it is.
+    static void paintPrinted(QPainter& painter, const report::DisplayList& list, int page,
+                             double dpi, const QString& printerName);
 
 public slots:
     void firstPage();

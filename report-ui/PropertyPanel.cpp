@@ -371,6 +371,8 @@ void PropertyPanel::buildObject(const ObjectRef& ref)
                   {QStringLiteral("Üst"), QStringLiteral("Orta"), QStringLiteral("Alt")},
                   choice(obj, &O::valign));
         addBool(QStringLiteral("prop_wrap"), QStringLiteral("Satır Kaydır"), member(obj, &O::wrap));
+        addBool(QStringLiteral("prop_shrink"), QStringLiteral("Sığmazsa Küçült"),
+                member(obj, &O::shrink));
         addChoice(QStringLiteral("prop_stretch"), QStringLiteral("Uzama"), stretchAll,
                   choice(obj, &O::stretch));
         const Resolver<report::FontSpec> font = [obj](report::Definition& d) {
@@ -428,7 +430,8 @@ void PropertyPanel::buildObject(const ObjectRef& ref)
         break;
     case report::ObjectKind::Barcode:
         addChoice(QStringLiteral("prop_barcode"), QStringLiteral("Barkod Türü"),
-                  {QStringLiteral("EAN-13"), QStringLiteral("EAN-8"), QStringLiteral("Code 128")},
+                  {QStringLiteral("EAN-13"), QStringLiteral("EAN-8"), QStringLiteral("Code 128"),
+                   QStringLiteral("EAN-13 ya da Code 128")},
                   choice(obj, &O::barcode));
         addLine(QStringLiteral("prop_source"), QStringLiteral("Veri (ifade)"),
                 member(obj, &O::source));
