@@ -689,7 +689,7 @@ private slots:
         print->menu()->actions().at(1)->trigger();
         text = squeezed(printed);
         QVERIFY2(text.contains(QStringLiteral("Dönem: Tüm kayıtlar")), qPrintable(printed));
-        QVERIFY2(text.contains(QStringLiteral("Dönem farkı 1.194,35")), qPrintable(printed));
+        QVERIFY2(text.contains(QStringLiteral("Kasa bakiyesi 1.194,35")), qPrintable(printed));
         QCOMPARE(data::reports().variableValue(QStringLiteral("ILK_TARIH")), QVariant());
     }
 
