@@ -9,6 +9,7 @@
 #include "labels/StartCellDialog.h"
 #include "report-ui/ReportRunner.h"
 #include "report/DefinitionReader.h"
+#include "reports/ReportFileDialog.h"
 #include "stock/ProductList.h"
 #include "ui/CommandButton.h"
 #include "ui/GridView.h"
@@ -201,10 +202,6 @@ QWidget* LabelWindow::buildQueuePage()
     printButton->setMenu(printMenu);
     designButton =
         ui::commandButton(QStringLiteral("Barkod Etiket Çıktı Tasarla"), "designButton", page);
-    // The report-file dialog with its label mode is not part of the program
-    // yet.
-    designButton->setEnabled(false);
-    designButton->setToolTip(QStringLiteral("Çıktı Tasarla penceresi henüz yok."));
     calibrateButton = ui::commandButton(QStringLiteral("Yazıcı Ayarı"), "calibrateButton", page);
     calibrateButton->setToolTip(
         QStringLiteral("Etiketleri kaydıran ya da küçülten yazıcı için kaydırma ve ölçek"));
@@ -258,6 +255,7 @@ QWidget* LabelWindow::buildQueuePage()
     connect(removeSelectedButton, &QPushButton::clicked, this, &LabelWindow::removeSelected);
     connect(removeAllButton, &QPushButton::clicked, this, &LabelWindow::removeAll);
     connect(searchButton, &QPushButton::clicked, queueGrid, &ui::GridView::searchRecord);
+    connect(designButton, &QPushButton::clicked, this, &LabelWindow::designLabels);
     connect(calibrateButton, &QPushButton::clicked, this, &LabelWindow::calibrate);
     return page;
 }
@@ -324,6 +322,18 @@ void LabelWindow::printTemplate(int number)
     reports.engine.setLabelStartCell(start);
     const auto reset = qScopeGuard([&reports] { reports.engine.setLabelStartCell(0); });
     report_ui::ReportRunner::showReport(this, reports, path);
+}
+
+void LabelWindow::designLabels()
+{
+    reports::ReportFileDialog dialog(reports::ReportFileDialog::Mode::Labels, {}, this);
+    // Before each design or preview: a count still being typed is written,
+    // the queue read again, "Fr_FU" and "Fr_FT" bound.
+    dialog.setBinder([this] {
+        queueGrid->commitEditor();
+        data::LabelQueue::bindForReport(data::shop());
+    });
+    dialog.exec();
 }
 
 void LabelWindow::calibrate()

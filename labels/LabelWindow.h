@@ -54,7 +54,8 @@ public:
     // A menu item "Etiket Şablon - N": the queue (a pending edit written)
     // through Rapor/Barkod/N.fr3 in the preview.
     void printTemplate(int number);
-    void calibrate(); // "Yazıcı Ayarı"
+    void designLabels(); // "Barkod Etiket Çıktı Tasarla"
+    void calibrate();    // "Yazıcı Ayarı"
 
     // ---- Controls ------------------------------------------------------
     QLabel* bannerLabel;
