@@ -213,6 +213,9 @@ void LoginDialog::onShow()
                             .arg(QDir::toNativeSeparators(core::ProgramPaths::dbIniPath())));
     if (const QString problem = settings.folderProblem(); !problem.isEmpty())
         throw db::Error(problem);
+    if (const QString problem = settings.tillProblem(); !problem.isEmpty())
+        throw db::Error(problem);
+    m_till = settings.till;
 
     auto& firma = data::company();
     firma.connectTo(core::ProgramPaths::companyDatabasePath(m_databaseFolder), m_dbUser,
@@ -269,6 +272,7 @@ void LoginDialog::login()
     const QString dataYol = firma.companies.field(QStringLiteral("DATA_YOL")).asString();
     data::shop().connectTo(core::ProgramPaths::dataDatabasePath(m_databaseFolder, dataYol),
                            m_dbUser, m_dbPassword);
+    data::shop().till = m_till;
 
     m_mainForm = m_factory();
     m_mainForm->show();

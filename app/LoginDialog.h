@@ -63,6 +63,7 @@ private:
     QString m_databaseFolder;
     QString m_dbUser;
     QString m_dbPassword;
+    int m_till = 1;
     bool m_shown = false;
 };
 

@@ -29,6 +29,12 @@ DbSettings DbSettings::load(const QString& path)
     s.password = ini.value(Section, QStringLiteral("Sifre"), s.password);
     if (s.user.isEmpty())
         s.user = QString::fromLatin1(DefaultUser);
+    s.tillText = ini.value(QStringLiteral("KASA"), QStringLiteral("Kasa No")).trimmed();
+    if (!s.tillText.isEmpty()) {
+        bool ok = false;
+        const int till = s.tillText.toInt(&ok);
+        s.till = ok && till >= 1 && till <= MaxTill ? till : 0;
+    }
     return s;
 }
 
@@ -44,6 +50,16 @@ QString DbSettings::folderProblem() const
                           "'Veri Tabani Yol' değerini kontrol edin.")
         .arg(folder.trimmed().isEmpty() ? QStringLiteral("(boş)")
                                         : QDir::toNativeSeparators(folder));
+}
+
+QString DbSettings::tillProblem() const
+{
+    if (till >= 1 && till <= MaxTill)
+        return {};
+    return QStringLiteral("Ayarlar/Db_Ayar.ini dosyasındaki 'Kasa No' değeri (%1) 1 ile %2 "
+                          "arasında bir sayı olmalıdır.")
+        .arg(tillText)
+        .arg(MaxTill);
 }
 
 } // namespace data

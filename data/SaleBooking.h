@@ -9,9 +9,9 @@ namespace data {
 class CompanyData;
 class ShopData;
 
-// Books the open basket (TMP_SATIS) as one finished sale or return: the
-// receipt number into TANIMLAR, one cash line, every basket line copied
-// into STOK_HAREKET, the basket emptied. The four writes share one
+// Books the open basket (TMP_SATIS) of this till as one finished sale or
+// return: the receipt number into TANIMLAR, one cash line, every basket line
+// copied into STOK_HAREKET, the basket emptied. The four writes share one
 // transaction: either all of them are stored or none is, and on failure
 // the basket is left exactly as it was for another try.
 class SaleBooking
@@ -26,11 +26,21 @@ public:
 
     SaleBooking(ShopData& shop, CompanyData& company);
 
-    // Stores the shop's pending receipt number and books the sale. Throws
-    // db::Error (nothing written) when the database refuses any step.
-    void book(const Sale& sale);
+    // Books the sale under the receipt number that follows the last one
+    // booked (TANIMLAR.FIS_NO, read and locked in the booking's
+    // transaction) and returns it. On a till of its own that is the number
+    // the screen showed; when another till has booked one since, it is the
+    // next free one, and the basket lines take it. Only this till's lines
+    // (ShopData::till) are booked. A settings row held by another till's
+    // booking is waited for a few times; then, and when the database
+    // refuses any step, db::Error is thrown and nothing is written.
+    QString book(const Sale& sale);
+
+    static constexpr int MaxAttempts = 20;
 
 private:
+    QString bookOnce(const Sale& sale);
+
     ShopData& m_shop;
     CompanyData& m_company;
 };

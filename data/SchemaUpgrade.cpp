@@ -21,6 +21,13 @@ QString indexExists(const char* name)
         .arg(QLatin1String(name));
 }
 
+QString columnExists(const char* table, const char* column)
+{
+    return QStringLiteral("select 1 from rdb$relation_fields where rdb$relation_name = '%1' "
+                          "and rdb$field_name = '%2'")
+        .arg(QLatin1String(table), QLatin1String(column));
+}
+
 bool isDone(db::Connection& connection, const SchemaStep& step)
 {
     db::Transaction tr(connection);
@@ -50,6 +57,16 @@ const QList<SchemaStep>& SchemaUpgrade::shopSteps()
                         "(STOK_ADI COLLATE PXW_TURK)")},
         {QStringLiteral("IX_STOK_KATEGORI_ID"), indexExists("IX_STOK_KATEGORI_ID"),
          QStringLiteral("CREATE INDEX IX_STOK_KATEGORI_ID ON STOK (KATEGORI_ID)")},
+        // The on-hand list reads products in name order and each one's
+        // movements (within a period) by product key and date.
+        {QStringLiteral("IX_STOK_STOK_ADI"), indexExists("IX_STOK_STOK_ADI"),
+         QStringLiteral("CREATE INDEX IX_STOK_STOK_ADI ON STOK (STOK_ADI)")},
+        {QStringLiteral("IX_STOK_HAREKET_STOK_TARIH"), indexExists("IX_STOK_HAREKET_STOK_TARIH"),
+         QStringLiteral(
+             "CREATE INDEX IX_STOK_HAREKET_STOK_TARIH ON STOK_HAREKET (STOK_ID, TARIH)")},
+        // Each till's open sale apart when several share the database.
+        {QStringLiteral("TMP_SATIS.KASA_NO"), columnExists("TMP_SATIS", "KASA_NO"),
+         QStringLiteral("ALTER TABLE TMP_SATIS ADD KASA_NO INTEGER"), true},
     };
     return steps;
 }

@@ -1,8 +1,7 @@
 #include "data/ShopData.h"
 
-#include "data/SchemaUpgrade.h"
-
 #include "core/ReceiptNumber.h"
+#include "data/SchemaUpgrade.h"
 
 namespace data {
 
@@ -148,6 +147,13 @@ void ShopData::applyMoneyDecimals()
 void ShopData::applyQuantityDecimals()
 {
     quantityFormat.setDecimals(settings.field(QStringLiteral("MIKTAR_ONDALIK")).asInt());
+}
+
+void ShopData::applySettings()
+{
+    applyMoneyDecimals();
+    applyQuantityDecimals();
+    emit settingsSaved();
 }
 
 QString ShopData::nextReceiptNumber()

@@ -35,6 +35,10 @@ public:
     // of places outside the format's range leaves it as it was.
     void applyMoneyDecimals();
     void applyQuantityDecimals();
+    // After the settings row was saved: both formats from it, then
+    // settingsSaved(). Grids and boxes follow the formats by themselves;
+    // the signal is for what shows other settings (the receipt number).
+    void applySettings();
 
     // The receipt number the open sale carries: the successor of FIS_NO,
     // also kept in pendingReceiptNumber. A null FIS_NO is first set to "000000"
@@ -42,6 +46,10 @@ public:
     QString nextReceiptNumber();
 
     db::Connection connection;
+    // This program's till (Db_Ayar.ini [KASA] Kasa No): the open sale's
+    // lines in TMP_SATIS carry it in KASA_NO, so tills sharing a database
+    // never see or book each other's lines. Lines without one are till 1's.
+    int till = 1;
 
     db::Transaction listTransaction;
     db::Transaction editTransaction;
@@ -77,6 +85,9 @@ public:
     static const QStringList cashColumns;
     static const QString movementSelect;
     static const QString labelQueueSelect;
+
+signals:
+    void settingsSaved();
 };
 
 } // namespace data

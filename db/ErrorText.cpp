@@ -46,6 +46,13 @@ Cause causeOf(const Error& e)
         default:
             break;
         }
+        // Through a server the system's error number arrives as its text.
+        const QString& m = e.message();
+        if (m.contains(QLatin1String("No such file or directory")))
+            return Cause::FileMissing;
+        if (m.contains(QLatin1String("Permission denied")) ||
+            m.contains(QLatin1String("Read-only file system")))
+            return Cause::NotWritable;
         // A file shorter than its header says, or one that cannot be read
         // through: damaged.
         if (e.hasCode(isc_io_read_err) || e.message().contains(QLatin1String("\"read\"")))

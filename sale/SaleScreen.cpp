@@ -48,10 +48,15 @@ namespace {
 
 const QString BasketSelect = QStringLiteral(
     "SELECT tmp_satis.*, stok.barkod, stok.birim, stok.stok_adi from tmp_satis LEFT join stok "
-    "on (tmp_satis.stok_id = stok.id) ORDER BY tmp_satis.ID");
+    "on (tmp_satis.stok_id = stok.id) WHERE COALESCE(tmp_satis.KASA_NO, 1) = :KASA_NO "
+    "ORDER BY tmp_satis.ID");
 const QString StokSelect = QStringLiteral("SELECT * FROM STOK WHERE BARKOD=:P1");
-const QString TotalSelect = QStringLiteral("Select Sum(Tutar) AS Tutar From TMP_SATIS ");
-const QString BasketDelete = QStringLiteral("Delete From TMP_SATIS");
+// Every statement on the open sale sees this till's lines only (lines
+// written before tills were told apart are till 1's).
+const QString TillLines = QStringLiteral(" WHERE COALESCE(KASA_NO, 1) = :KASA_NO");
+const QString TotalSelect = QStringLiteral("Select Sum(Tutar) AS Tutar From TMP_SATIS") + TillLines;
+const QString BasketDelete = QStringLiteral("Delete From TMP_SATIS") + TillLines;
+const QString BasketNumber = QStringLiteral("UPDATE TMP_SATIS SET EVRAK_NO = :NO") + TillLines;
 
 QPushButton* commandButton(QWidget* parent, const char* name, const QString& caption,
                            const QString& key)
@@ -112,8 +117,10 @@ SaleScreen::SaleScreen(QWidget* parent)
                     {QStringLiteral("STOK_ID"), QStringLiteral("TARIH"), QStringLiteral("SAAT"),
                      QStringLiteral("MIKTAR"), QStringLiteral("TUTAR"), QStringLiteral("FIYAT"),
                      QStringLiteral("EVRAK_NO"), QStringLiteral("GIRIS_CIKIS"),
-                     QStringLiteral("ISLEM_YERI"), QStringLiteral("KULLANICI")},
+                     QStringLiteral("ISLEM_YERI"), QStringLiteral("KULLANICI"),
+                     QStringLiteral("KASA_NO")},
                     BasketSelect, QStringLiteral("GEN_TMP_SATIS_ID"));
+    basket.setParam(QStringLiteral("KASA_NO"), data::shop().till);
 
     // Creation: the process-wide formats, then Caps Lock.
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
@@ -131,6 +138,7 @@ SaleScreen::SaleScreen(QWidget* parent)
     connect(&firma.users, &db::Dataset::afterScroll, this, showUser);
     connect(&firma.users, &db::Dataset::rowsReset, this, showUser);
     connect(&firma.users, &db::Dataset::rowChanged, this, showUser);
+    connect(&data::shop(), &data::ShopData::settingsSaved, this, &SaleScreen::renumberReceipt);
 
     bindKeys();
     // A click on the logo anywhere in it opens the maker's page.
@@ -417,6 +425,7 @@ void SaleScreen::updateTotal()
 {
     totalQuery.close();
     totalQuery.setSql(TotalSelect);
+    totalQuery.setParam(QStringLiteral("KASA_NO"), data::shop().till);
     totalQuery.execute();
     m_total = totalQuery.field(QStringLiteral("Tutar")).asDecimal();
     totalBox->setText(core::NumberFormatter::format(m_total, TotalPattern));
@@ -510,6 +519,7 @@ QString SaleScreen::addLine(qint64 productId, const QString& barcode, const core
         basket.field(QStringLiteral("GIRIS_CIKIS")).setValue(activeDirection);
         basket.field(QStringLiteral("KULLANICI")).setValue(userFullName());
         basket.field(QStringLiteral("MIKTAR")).setValue(QVariant::fromValue(quantity));
+        basket.field(QStringLiteral("KASA_NO")).setValue(data::shop().till);
     }
     try {
         basket.post();
@@ -615,6 +625,21 @@ void SaleScreen::showNextSale()
     scanBox->setFocus();
 }
 
+void SaleScreen::renumberReceipt()
+{
+    if (!m_shown)
+        return;
+    auto& dm = data::shop();
+    const QString number = dm.nextReceiptNumber();
+    receiptNumberLabel->setText(number);
+    if (basket.isActive() && !basket.isEmpty() && !basket.isEditing()) {
+        db::execSql(dm.basketTransaction, BasketNumber,
+                    {{QStringLiteral("NO"), number}, {QStringLiteral("KASA_NO"), dm.till}});
+        dm.basketTransaction.commitRetaining();
+        basket.fullRefresh();
+    }
+}
+
 void SaleScreen::finishSale()
 {
     if (m_finishSale)
@@ -626,6 +651,7 @@ void SaleScreen::emptyBasket()
 {
     totalQuery.close();
     totalQuery.setSql(BasketDelete);
+    totalQuery.setParam(QStringLiteral("KASA_NO"), data::shop().till);
     totalQuery.execute();
     data::shop().listTransaction.commitRetaining();
 }

@@ -65,6 +65,10 @@ public:
     // After a booked sale: the emptied basket, its total and the next
     // receipt number; the scan box takes the focus.
     void showNextSale();
+    // After the settings were saved: the successor of the saved receipt
+    // number at once, also on the lines already in the basket, so that the
+    // open sale carries one number and the next completion stores it.
+    void renumberReceipt();
 
     // Windows that come with later parts of the program plug in here; until
     // then their buttons stay disabled.

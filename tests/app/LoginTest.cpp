@@ -340,6 +340,10 @@ private slots:
             << "<root>/Veri/FIRMA.FDB bir veri tabanı dosyası değil veya bozuk.\n\n";
         QTest::newRow("data database missing") << "nodata"
                                                << "";
+        QTest::newRow("till number not a number")
+            << "badtill"
+            << "Ayarlar/Db_Ayar.ini dosyasındaki 'Kasa No' değeri (iki) 1 ile 999 arasında bir "
+               "sayı olmalıdır.";
     }
     void databaseProblems()
     {
@@ -354,6 +358,11 @@ private slots:
             ini.setValue(QStringLiteral("DB_YOL"), QStringLiteral("Veri Tabani Yol"),
                          problem == u"nofolder" ? inst->rootDir() + QStringLiteral("/YokKlasor")
                                                 : QString());
+            QVERIFY(ini.save(inst->dbIniPath()));
+        } else if (problem == u"badtill") {
+            core::IniFile ini;
+            QVERIFY(ini.load(inst->dbIniPath()));
+            ini.setValue(QStringLiteral("KASA"), QStringLiteral("Kasa No"), QStringLiteral("iki"));
             QVERIFY(ini.save(inst->dbIniPath()));
         } else if (problem == u"nocompany") {
             QVERIFY(QFile::remove(companyFile));

@@ -211,6 +211,10 @@ private:
 private slots:
     void init()
     {
+        // What is checked is the embedded engine letting go of the files;
+        // through a server the program never holds them.
+        if (!TestInstallation::serverHost().isEmpty())
+            QSKIP("the databases are on a server");
         inst = std::make_unique<TestInstallation>(TestInstallation::Kind::Demo);
         QVERIFY2(inst->isValid(), qPrintable(inst->errorString()));
         const QString built = qEnvironmentVariable("VANTIRO_BIN_DIR") + QStringLiteral("/vantiro");

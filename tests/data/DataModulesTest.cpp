@@ -22,7 +22,7 @@ private:
     {
         auto& dm = modules->shop();
         dm.connectTo(inst->dataDatabasePath(), QStringLiteral("SYSDBA"),
-                     QStringLiteral("quoblenst"));
+                     TestInstallation::dbPassword());
         dm.startTransactions();
         dm.settings.open();
         return dm;
@@ -31,7 +31,7 @@ private:
     {
         auto& f = modules->company();
         f.connectTo(inst->companyDatabasePath(), QStringLiteral("SYSDBA"),
-                    QStringLiteral("quoblenst"));
+                    TestInstallation::dbPassword());
         f.users.open();
         f.users.locate(QStringLiteral("KULLANICI_ADI"), user);
         return f;
@@ -96,6 +96,43 @@ private slots:
         QCOMPARE(s.user, user);
         QCOMPARE(s.password, password);
         QVERIFY(!data::DbSettings::load(dir.filePath(QStringLiteral("yok.ini"))).fileFound);
+    }
+
+    // The till number: missing means till 1; anything but 1 to 999 is
+    // refused with a sentence naming the key and what was written.
+    void tillNumber_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<int>("till");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("not given") << "[DB_YOL]\nVeri Tabani Yol=/v\n" << 1 << false;
+        QTest::newRow("empty") << "[KASA]\nKasa No=\n" << 1 << false;
+        QTest::newRow("two") << "[KASA]\nKasa No=2\n" << 2 << false;
+        QTest::newRow("blanks") << "[KASA]\nKasa No= 12 \n" << 12 << false;
+        QTest::newRow("largest") << "[KASA]\nKasa No=999\n" << 999 << false;
+        QTest::newRow("zero") << "[KASA]\nKasa No=0\n" << 0 << true;
+        QTest::newRow("too large") << "[KASA]\nKasa No=1000\n" << 0 << true;
+        QTest::newRow("negative") << "[KASA]\nKasa No=-1\n" << 0 << true;
+        QTest::newRow("a word") << "[KASA]\nKasa No=iki\n" << 0 << true;
+    }
+    void tillNumber()
+    {
+        QFETCH(QString, content);
+        QFETCH(int, till);
+        QFETCH(bool, refused);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Db_Ayar.ini"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content.toUtf8());
+        f.close();
+        const auto s = data::DbSettings::load(path);
+        QCOMPARE(s.till, till);
+        QCOMPARE(!s.tillProblem().isEmpty(), refused);
+        if (refused)
+            QVERIFY2(s.tillProblem().contains(QStringLiteral("'Kasa No'")) &&
+                         s.tillProblem().contains(s.tillText),
+                     qPrintable(s.tillProblem()));
     }
 
     void formats_data()

@@ -49,7 +49,7 @@ private:
     {
         auto& dm = modules->shop();
         dm.connectTo(inst->dataDatabasePath(), QStringLiteral("SYSDBA"),
-                     QStringLiteral("quoblenst"));
+                     TestInstallation::dbPassword());
         dm.startTransactions();
         return dm;
     }
@@ -186,7 +186,10 @@ private slots:
         QVERIFY(rapor().load(dir->filePath(QStringLiteral("Yok.fr3")), &error));
         QVERIFY(error.isEmpty());
         QCOMPARE(rapor().engine.prepare().list.pageCount(), 0);
-        QVERIFY(rapor().showReport(Rapor::reportPath(Rapor::Report::DailySales)));
+        // A shipped report whose file was deleted from the installation.
+        const QString deleted = Rapor::reportPath(Rapor::Report::DailySales);
+        QFile::remove(deleted);
+        QVERIFY(rapor().showReport(deleted));
         QCOMPARE(shown, 2);
         QCOMPARE(pages, 0);
     }

@@ -55,7 +55,7 @@ private slots:
 
         data::ShopData shop;
         shop.connectTo(inst->dataDatabasePath(), QStringLiteral("SYSDBA"),
-                       QStringLiteral("quoblenst"));
+                       TestInstallation::dbPassword());
         shop.connection.close();
         QCOMPARE(missingSteps(), QStringList());
         QCOMPARE(TestInstallation::rowsIn(inst->dataDatabasePath(),

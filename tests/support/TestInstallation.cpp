@@ -2,6 +2,7 @@
 
 #include "core/IniFile.h"
 #include "core/ProgramPaths.h"
+#include "data/DbSettings.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -43,7 +44,44 @@ QString copyTree(const QString& from, const QString& to)
     return {};
 }
 
+// Lets the server's own user read and write a test's folder tree.
+QString openToServer(const QString& root)
+{
+    const auto dirPerms = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                          QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    const auto filePerms = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                           QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    if (!QFile::setPermissions(root, dirPerms))
+        return QStringLiteral("cannot open %1 to the server").arg(root);
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString entry = it.next();
+        if (!QFile::setPermissions(entry, it.fileInfo().isDir() ? dirPerms : filePerms))
+            return QStringLiteral("cannot open %1 to the server").arg(entry);
+    }
+    return {};
+}
+
 } // namespace
+
+QString TestInstallation::serverHost()
+{
+    return qEnvironmentVariable("VANTIRO_TEST_SERVER");
+}
+
+QString TestInstallation::dbPassword()
+{
+    const QString password = qEnvironmentVariable("VANTIRO_TEST_DB_PASSWORD");
+    return password.isEmpty() ? QString::fromLatin1(data::DbSettings::DefaultPassword) : password;
+}
+
+QString TestInstallation::location(const QString& file)
+{
+    const QString host = serverHost();
+    return host.isEmpty() ? file : host + u':' + file;
+}
 
 TestInstallation::TestInstallation(Kind kind) : m_kind(kind)
 {
@@ -67,7 +105,17 @@ TestInstallation::TestInstallation(Kind kind) : m_kind(kind)
 
     core::IniFile ini;
     ini.load(dbIniPath());
-    ini.setValue(QStringLiteral("DB_YOL"), QStringLiteral("Veri Tabani Yol"), databaseDir());
+    ini.setValue(QStringLiteral("DB_YOL"), QStringLiteral("Veri Tabani Yol"),
+                 location(databaseDir()));
+    if (!serverHost().isEmpty()) {
+        ini.setValue(QStringLiteral("DB_YOL"), QStringLiteral("Kullanici"),
+                     QStringLiteral("SYSDBA"));
+        ini.setValue(QStringLiteral("DB_YOL"), QStringLiteral("Sifre"), dbPassword());
+        // The server works on the files as its own user.
+        m_error = openToServer(m_tmp.path());
+        if (!m_error.isEmpty())
+            return;
+    }
     QString error;
     if (!ini.save(dbIniPath(), &error))
         m_error = error;
@@ -91,17 +139,17 @@ QString TestInstallation::databaseDir() const
 
 QString TestInstallation::companyDatabasePath() const
 {
-    return core::ProgramPaths::companyDatabasePath(databaseDir());
+    return location(core::ProgramPaths::companyDatabasePath(databaseDir()));
 }
 
 QString TestInstallation::dataDatabasePath() const
 {
-    return core::ProgramPaths::dataDatabasePath(databaseDir(), dataYol());
+    return location(core::ProgramPaths::dataDatabasePath(databaseDir(), dataYol()));
 }
 
 QString TestInstallation::templateDatabasePath() const
 {
-    return databaseDir() + QStringLiteral("/Bos_Data/DATA.FDB");
+    return location(databaseDir() + QStringLiteral("/Bos_Data/DATA.FDB"));
 }
 
 QString TestInstallation::dbIniPath() const
@@ -137,7 +185,7 @@ std::unique_ptr<db::Connection> TestInstallation::connectTo(const QString& datab
     auto connection = std::make_unique<db::Connection>();
     connection->setDatabaseName(databasePath);
     connection->setUserName(QStringLiteral("SYSDBA"));
-    connection->setPassword(QStringLiteral("quoblenst"));
+    connection->setPassword(dbPassword());
     connection->open();
     return connection;
 }

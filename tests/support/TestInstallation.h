@@ -24,6 +24,11 @@ namespace testsupport {
 //                administrator), about fifty products, movements, sales,
 //                cash lines and two labels in the queue.
 // Ayarlar/Db_Ayar.ini of the copy points at the copy's own database folder.
+//
+// With VANTIRO_TEST_SERVER set to a host ("localhost"), the databases are
+// opened through the Firebird server there instead of the embedded engine:
+// the database paths and the ini's folder become "host:/path", and the
+// account is SYSDBA with the password in VANTIRO_TEST_DB_PASSWORD.
 class TestInstallation
 {
 public:
@@ -56,6 +61,14 @@ public:
     QString templateDatabasePath() const; // databaseDir()/Bos_Data/DATA.FDB
     QString dbIniPath() const;            // rootDir()/Ayarlar/Db_Ayar.ini
     QString path(Database which) const;
+
+    // The server the databases are opened through, empty for the embedded
+    // engine, and the password of the account the tests use.
+    static QString serverHost();
+    static QString dbPassword();
+    // A database file as the engine is to be given it: "host:" + file with
+    // a server, the file itself without.
+    static QString location(const QString& file);
 
     static QString companyCode() { return QStringLiteral("01"); }
     static QString dataYol() { return QStringLiteral("DATA01"); }

@@ -49,16 +49,14 @@ void TillFixture::addUser(const QString& name, const QVariant& yonetici)
 void TillFixture::login(const QString& user)
 {
     auto& firma = modules->company();
-    const QString folder = inst.databaseDir();
-    firma.connectTo(core::ProgramPaths::companyDatabasePath(folder), QStringLiteral("SYSDBA"),
-                    QStringLiteral("quoblenst"));
+    firma.connectTo(inst.companyDatabasePath(), QStringLiteral("SYSDBA"),
+                    testsupport::TestInstallation::dbPassword());
     firma.users.open();
     firma.companies.open();
     firma.companies.locate(QStringLiteral("FIRMA_KODU"), QStringLiteral("01"));
     firma.users.locate(QStringLiteral("KULLANICI_ADI"), user);
-    modules->shop().connectTo(
-        core::ProgramPaths::dataDatabasePath(folder, QStringLiteral("DATA01")),
-        QStringLiteral("SYSDBA"), QStringLiteral("quoblenst"));
+    modules->shop().connectTo(inst.dataDatabasePath(), QStringLiteral("SYSDBA"),
+                              testsupport::TestInstallation::dbPassword());
 }
 
 sale::SaleScreen& TillFixture::openSaleScreen()
