@@ -1,5 +1,9 @@
 #include "app/SaleScreenWiring.h"
 
+#include "admin/CompanyWindow.h"
+#include "admin/SettingsWindow.h"
+#include "admin/UserWindow.h"
+#include "cash/CashBook.h"
 #include "exchange/ImportCommands.h"
 #include "sale/CommandRibbon.h"
 #include "sale/PaymentDialog.h"
@@ -26,6 +30,10 @@ void wireSaleScreen(sale::SaleScreen& screen)
             exchange::plugImports(*static_cast<stock::ProductList*>(list));
         return list;
     });
+    s->ribbon()->setWindow(QStringLiteral("cashBook"), &cash::CashBook::create);
+    s->ribbon()->setWindow(QStringLiteral("users"), &admin::UserWindow::create);
+    s->ribbon()->setWindow(QStringLiteral("companies"), &admin::CompanyWindow::create);
+    s->ribbon()->setWindow(QStringLiteral("settings"), &admin::SettingsWindow::create);
 }
 
 } // namespace app

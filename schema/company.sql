@@ -68,3 +68,8 @@ CREATE TABLE KULLANICI (
   FAKS            VARCHAR(50),
   CONSTRAINT PK_KULLANICI PRIMARY KEY (ID)
 );
+
+-- One login per name whatever the letter case: the user list refuses a
+-- second one before it writes, and this keeps two workstations from both
+-- getting past that check at once.
+CREATE UNIQUE INDEX UQ_KULLANICI_ADI ON KULLANICI COMPUTED BY (UPPER(KULLANICI_ADI));
