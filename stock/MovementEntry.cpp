@@ -230,7 +230,6 @@ void MovementEntry::buildUi()
         quantityBox->setReadOnly(true);
         priceBox->setReadOnly(true);
         saveButton->setEnabled(false);
-        labelsButton->setEnabled(false);
     }
 
     connect(dateBox, &OptionalDateEdit::valueChanged, this, [this](const QDate& date) {
@@ -317,8 +316,7 @@ void MovementEntry::discard()
 
 void MovementEntry::queueLabels()
 {
-    if (m_mode == Mode::View)
-        return;
+    // Also while viewing: the queue is not the movement.
     data::StockMovement::queueLabels(shop());
     emit notifier().labelsQueued();
 }

@@ -62,7 +62,7 @@ public:
     enum class Mode
     {
         Edit,
-        View // "Kaydet" off, nothing can be changed
+        View // "Kaydet" off, the movement cannot be changed; labels can be queued
     };
 
     static int openNew(QWidget* parent, qint64 productId, data::StockMovement::Direction direction);
