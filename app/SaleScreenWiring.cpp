@@ -10,7 +10,9 @@
 #include "sale/ProductPicker.h"
 #include "sale/SaleScreen.h"
 #include "stock/ProductCard.h"
+#include "stock/PriceUpdateWindow.h"
 #include "stock/ProductList.h"
+#include "stock/QuickEditWindow.h"
 
 namespace app {
 
@@ -30,6 +32,8 @@ void wireSaleScreen(sale::SaleScreen& screen)
             exchange::plugImports(*static_cast<stock::ProductList*>(list));
         return list;
     });
+    s->ribbon()->setWindow(QStringLiteral("priceUpdate"), &stock::PriceUpdateWindow::create);
+    s->ribbon()->setWindow(QStringLiteral("quickEdit"), &stock::QuickEditWindow::create);
     s->ribbon()->setWindow(QStringLiteral("cashBook"), &cash::CashBook::create);
     s->ribbon()->setWindow(QStringLiteral("users"), &admin::UserWindow::create);
     s->ribbon()->setWindow(QStringLiteral("companies"), &admin::CompanyWindow::create);

@@ -25,7 +25,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <firebird/Interface.h>
@@ -38,65 +37,6 @@ namespace {
 constexpr int ScreenRows = 30;
 const int Runs =
     qEnvironmentVariableIsSet("BENCH_RUNS") ? qEnvironmentVariableIntValue("BENCH_RUNS") : 7;
-constexpr int SmallShopProducts = 100000;
-
-QString cacheDir()
-{
-    const QString env = qEnvironmentVariableIsEmpty("VANTIRO_BENCH_CACHE")
-                            ? QStringLiteral("/var/tmp/vantiro-bench")
-                            : qEnvironmentVariable("VANTIRO_BENCH_CACHE");
-    return env;
-}
-
-// The shop of 100,000 products: the large shop's products 1 to 100,000,
-// made the same way from the installation tool's template, without stock
-// movements (the list does not read them). Cached beside the large shop.
-QString smallShopDatabase()
-{
-    const QString path = cacheDir() + QStringLiteral("/shop-100k.fdb");
-    if (QFile::exists(path))
-        return path;
-    QDir().mkpath(cacheDir());
-    std::fprintf(stderr, "Building the 100,000-product shop once in %s...\n", qPrintable(path));
-    QTemporaryDir tmp;
-    const QString dir = tmp.filePath(QStringLiteral("kurulum"));
-    QProcess setup;
-    setup.start(QCoreApplication::applicationDirPath() + QStringLiteral("/vantiro-setup"),
-                {dir, QStringLiteral("--admin-password"), QStringLiteral("bench"),
-                 QStringLiteral("--no-program")});
-    if (!setup.waitForFinished(300000) || setup.exitCode() != 0)
-        throw std::runtime_error("vantiro-setup failed: " +
-                                 setup.readAllStandardError().toStdString());
-    const QString work = path + QStringLiteral(".building");
-    QFile::remove(work);
-    if (!QFile::copy(dir + QStringLiteral("/Veri/Bos_Data/DATA.FDB"), work))
-        throw std::runtime_error("cannot copy the template database");
-    {
-        db::Connection c;
-        c.setDatabaseName(work);
-        c.open();
-        db::Transaction tr(c);
-        auto run = [&](const QString& sql) {
-            db::Query q(tr, sql);
-            q.execute();
-            tr.commit();
-        };
-        run(QStringLiteral("insert into kategori (id, kategori) values (1, 'Genel')"));
-        run(QStringLiteral("insert into birim (id, birim) values (1, 'Adet')"));
-        run(QStringLiteral(
-                "execute block as declare i integer = 1; begin while (i <= %1) do begin "
-                "insert into stok (id, stok_adi, barkod, birim, alis_fiyat, satis_fiyat, kdv, "
-                "kategori_id, \"MINIMUM\", maksimum) values (:i, 'Ürün Çeşit ' || :i, "
-                "'2' || lpad(:i, 12, '0'), 'Adet', mod(:i, 500) + 0.25, mod(:i, 500) + 1.5, 20, "
-                "1, 5, 100); i = i + 1; end end")
-                .arg(SmallShopProducts));
-        run(QStringLiteral("set generator gen_stok_id to %1").arg(SmallShopProducts));
-        c.close();
-    }
-    if (!QFile::rename(work, path))
-        throw std::runtime_error("cannot move the built shop into place");
-    return path;
-}
 
 struct Search
 {
@@ -257,7 +197,7 @@ int main(int argc, char** argv)
     const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     try {
         if (only != QStringLiteral("large"))
-            benchShop(smallShopDatabase(), SmallShopProducts, 100);
+            benchShop(bench::smallShopDatabase(), bench::SmallShopProducts, 100);
         if (only != QStringLiteral("small"))
             benchShop(bench::largeShopDatabase(), bench::LargeShopProducts, 1000);
     } catch (const std::exception& e) {
