@@ -68,13 +68,12 @@ void DayEndSummary::buildUi()
     firstDayBox->setObjectName(QStringLiteral("firstDayBox"));
     lastDayBox = new DateBox(DateBox::Kind::Date, this);
     lastDayBox->setObjectName(QStringLiteral("lastDayBox"));
-    rangeLabel->setBuddy(firstDayBox);
-    for (auto [box, name] : {std::pair{firstDayBox, QStringLiteral("İlk Tarih")},
-                             std::pair{lastDayBox, QStringLiteral("Son Tarih")}}) {
-        box->setAccessibleName(name);
-        box->editor->setAccessibleName(name);
-        box->setFixedWidth(130);
-    }
+    // The caption names the first box; the second is the range's end.
+    rangeLabel->setBuddy(firstDayBox->editor);
+    firstDayBox->editor->setAccessibleName(rangeLabel->text());
+    lastDayBox->editor->setAccessibleName(QStringLiteral("Tarih Aralığı Sonu"));
+    firstDayBox->setFixedWidth(130);
+    lastDayBox->setFixedWidth(130);
     queryButton = ui::commandButton(QStringLiteral("Sorgula"), "queryButton", this);
     closeButton = ui::commandButton(QStringLiteral("Kapat"), "closeButton", this);
 
@@ -169,11 +168,11 @@ void DayEndSummary::keyPressEvent(QKeyEvent* event)
 
 void DayEndSummary::query()
 {
-    for (DateBox* box : {firstDayBox, lastDayBox}) {
+    for (const auto& [box, caption] : {std::pair{firstDayBox, QStringLiteral("İlk Tarih")},
+                                       std::pair{lastDayBox, QStringLiteral("Son Tarih")}}) {
         if (!box->isValid()) {
-            ui::Prompts::warning(
-                this, QStringLiteral("Uyarı"),
-                QStringLiteral("%1 geçerli bir tarih değil !").arg(box->accessibleName()));
+            ui::Prompts::warning(this, QStringLiteral("Uyarı"),
+                                 QStringLiteral("%1 geçerli bir tarih değil !").arg(caption));
             box->setFocus();
             return;
         }

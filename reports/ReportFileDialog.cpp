@@ -6,6 +6,7 @@
 #include "ui/CommandButton.h"
 #include "ui/Prompts.h"
 
+#include <QAbstractItemView>
 #include <QCollator>
 #include <QComboBox>
 #include <QDir>
@@ -78,17 +79,14 @@ void ReportFileDialog::buildUi()
 
     placeBox = new QComboBox(this);
     placeBox->setObjectName(QStringLiteral("placeBox"));
-    placeBox->setAccessibleName(QStringLiteral("Sürücü"));
     folderTree = new QTreeWidget(this);
     folderTree->setObjectName(QStringLiteral("folderTree"));
-    folderTree->setAccessibleName(QStringLiteral("Klasörler"));
     folderTree->setHeaderHidden(true);
     folderTree->setColumnCount(1);
     folderTree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     folderTree->header()->setStretchLastSection(false);
     fileList = new QListWidget(this);
     fileList->setObjectName(QStringLiteral("fileList"));
-    fileList->setAccessibleName(QStringLiteral("Rapor Dosyaları"));
 
     designButton = ui::commandButton(QStringLiteral(" &Tasarla"), "designButton", this);
     designButton->setAccessibleName(QStringLiteral("Tasarla"));
@@ -99,10 +97,13 @@ void ReportFileDialog::buildUi()
 
     auto* placeLabel = new QLabel(QStringLiteral("Sürücü :"), this);
     placeLabel->setBuddy(placeBox);
+    placeBox->view()->setAccessibleName(placeLabel->text());
     auto* folderLabel = new QLabel(QStringLiteral("Klasörler :"), this);
     folderLabel->setBuddy(folderTree);
+    folderTree->setAccessibleName(folderLabel->text());
     auto* fileLabel = new QLabel(QStringLiteral("Rapor Dosyaları :"), this);
     fileLabel->setBuddy(fileList);
+    fileList->setAccessibleName(fileLabel->text());
 
     auto* left = new QVBoxLayout;
     left->addWidget(placeLabel);

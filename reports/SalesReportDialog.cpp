@@ -8,6 +8,7 @@
 #include "ui/Prompts.h"
 #include "ui/WindowKeys.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -61,19 +62,22 @@ void SalesReportDialog::buildUi()
     userBox = new QComboBox(this);
     userBox->setObjectName(QStringLiteral("userBox"));
     userBox->setMinimumWidth(220);
+    userBox->view()->setAccessibleName(QStringLiteral("Kullanıcı :"));
 
     auto* form = new QFormLayout;
     const std::pair<QString, QWidget*> rows[] = {{QStringLiteral("Başlangıç Tarihi :"), startBox},
                                                  {QStringLiteral("Bitiş Tarihi :"), endBox},
                                                  {QStringLiteral("Kullanıcı :"), userBox}};
+    // Each caption names its box, read out as it is shown.
     for (const auto& [caption, box] : rows) {
         auto* label = new QLabel(caption, this);
-        label->setBuddy(box);
-        box->setAccessibleName(caption.chopped(2));
+        auto* dateBox = qobject_cast<DateBox*>(box);
+        QWidget* field = dateBox ? static_cast<QWidget*>(dateBox->editor) : box;
+        label->setBuddy(field);
+        // A box inside the date box is not found by its caption on its own.
+        field->setAccessibleName(caption);
         form->addRow(label, box);
     }
-    startBox->editor->setAccessibleName(startBox->accessibleName());
-    endBox->editor->setAccessibleName(endBox->accessibleName());
 
     reportButton = ui::commandButton(QStringLiteral("Raporla"), "reportButton", this);
     cancelButton = ui::commandButton(QStringLiteral("İptal"), "cancelButton", this);

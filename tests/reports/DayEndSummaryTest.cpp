@@ -10,6 +10,7 @@
 #include "sale/CommandRibbon.h"
 #include "sale/SaleScreen.h"
 #include "tests/reports/SalesFixture.h"
+#include "tests/support/AccessibleTree.h"
 #include "tests/support/Modal.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/WindowInput.h"
@@ -93,6 +94,19 @@ private slots:
         QCOMPARE(w->perUserGrid->footerText(QStringLiteral("CIKIS_TUTAR")),
                  w->perDayGrid->footerText(QStringLiteral("CIKIS_TUTAR")));
         QCOMPARE(chartDays(w->chart), QStringList{"15.03|1259.5|17.75"});
+    }
+
+    void readOut()
+    {
+        auto w = openWindow();
+        const QList<accessible::Node> nodes = accessible::nodesOf(w.get());
+        const QStringList unnamed = accessible::unnamed(nodes);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u'\n')));
+        const QStringList wrong = accessible::buddiesNamedOtherwise(w.get());
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+        QCOMPARE(accessible::countNamed(nodes, QAccessible::EditableText,
+                                        QStringLiteral("Tarih Aralığı :")),
+                 1);
     }
 
     void query_data()

@@ -10,6 +10,7 @@
 #include "report/Engine.h"
 #include "sale/CommandRibbon.h"
 #include "sale/SaleScreen.h"
+#include "tests/support/AccessibleTree.h"
 #include "tests/support/Modal.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/TillFixture.h"
@@ -154,6 +155,20 @@ private slots:
             QVERIFY(subFolders.contains(QStringLiteral("Kasa")));
             QVERIFY(subFolders.contains(QStringLiteral("Barkod")));
         }
+    }
+
+    void readOut()
+    {
+        auto d = openDialog(Mode::Reports);
+        const QList<accessible::Node> nodes = accessible::nodesOf(d.get());
+        const QStringList unnamed = accessible::unnamed(nodes);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u'\n')));
+        const QStringList wrong = accessible::buddiesNamedOtherwise(d.get());
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+        for (const char* button : {"Tasarla", "Yazdır", "Kapat"})
+            QCOMPARE(
+                accessible::countNamed(nodes, QAccessible::PushButton, QString::fromUtf8(button)),
+                1);
     }
 
     void browsing()

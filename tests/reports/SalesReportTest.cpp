@@ -10,6 +10,7 @@
 #include "sale/CommandRibbon.h"
 #include "sale/SaleScreen.h"
 #include "tests/reports/SalesFixture.h"
+#include "tests/support/AccessibleTree.h"
 #include "tests/support/Modal.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/WindowInput.h"
@@ -232,6 +233,22 @@ private slots:
         QVERIFY(d->range().user.isEmpty());
         QCOMPARE(d->reportButton->text(), QStringLiteral("Raporla"));
         QCOMPARE(d->cancelButton->text(), QStringLiteral("İptal"));
+    }
+
+    // Every box is read out by its caption, every button by its text.
+    void readOut()
+    {
+        auto d = openDialog(Report::Daily);
+        const QList<accessible::Node> nodes = accessible::nodesOf(d.get());
+        const QStringList unnamed = accessible::unnamed(nodes);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u'\n')));
+        const QStringList wrong = accessible::buddiesNamedOtherwise(d.get());
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+        QCOMPARE(accessible::countNamed(nodes, QAccessible::EditableText,
+                                        QStringLiteral("Başlangıç Tarihi :")),
+                 1);
+        QCOMPARE(
+            accessible::countNamed(nodes, QAccessible::ComboBox, QStringLiteral("Kullanıcı :")), 1);
     }
 
     void keys()
