@@ -12,6 +12,7 @@
 #include "ui/Prompts.h"
 #include "ui/WindowKeys.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -38,11 +39,15 @@ void fillCodes(QComboBox* box, const QList<std::pair<QString, int>>& codes)
         box->addItem(text, code);
 }
 
-// A caption with its box (or boxes, split by " / ") on one row.
-QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent)
+// A caption that names its box: a screen reader reads a lookup box by the
+// label beside it.
+QLabel* caption(const QString& text, QWidget* box, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    label->setBuddy(buddy);
+    label->setBuddy(box);
+    box->setAccessibleName(text);
+    if (auto* lookup = qobject_cast<QComboBox*>(box))
+        lookup->view()->setAccessibleName(text);
     return label;
 }
 
@@ -155,16 +160,25 @@ void MovementList::buildUi()
     categoryBox->setAccessibleName(QStringLiteral("Kategori"));
 
     auto* boxes = new QGridLayout;
-    auto pair = [&](int row, const QString& text, QWidget* left, QWidget* right) {
-        boxes->addWidget(caption(text, left, this), row, 0);
+    // A row's caption names its first box when it is that box's own;
+    // a lookup box on the right gets its own caption instead of the "/".
+    auto pair = [&](int row, const QString& text, QWidget* left, QWidget* right,
+                    const QString& rightCaption = {}) {
+        if (left->accessibleName() == text)
+            boxes->addWidget(caption(text, left, this), row, 0);
+        else
+            boxes->addWidget(new QLabel(text, this), row, 0);
         boxes->addWidget(left, row, 1);
         if (right) {
-            boxes->addWidget(new QLabel(QStringLiteral("/"), this), row, 2);
+            boxes->addWidget(rightCaption.isEmpty() ? new QLabel(QStringLiteral("/"), this)
+                                                    : caption(rightCaption, right, this),
+                             row, 2);
             boxes->addWidget(right, row, 3);
         }
     };
-    pair(0, QStringLiteral("Giriş/Çıkış"), directionBox, originBox);
-    pair(1, QStringLiteral("Evrak No /Kullanıcı"), documentBox, userBox);
+    pair(0, QStringLiteral("Giriş/Çıkış"), directionBox, originBox, QStringLiteral("İşlem Yeri"));
+    pair(1, QStringLiteral("Evrak No /Kullanıcı"), documentBox, userBox,
+         QStringLiteral("Kullanıcı"));
     pair(2, QStringLiteral("Evrak Tarihi"), fromBox, toBox);
     pair(3, QStringLiteral("Barkod / Ürün Adı "), barcodeBox, nameBox);
     pair(4, QStringLiteral("Kategori"), categoryBox, nullptr);

@@ -11,6 +11,7 @@
 #include "ui/Prompts.h"
 #include "ui/WindowKeys.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFrame>
@@ -114,6 +115,8 @@ void OnHandList::buildUi()
         auto* label = new QLabel(text, this);
         label->setBuddy(box);
         box->setAccessibleName(text);
+        if (auto* lookup = qobject_cast<QComboBox*>(box))
+            lookup->view()->setAccessibleName(text);
         boxes->addWidget(label, row, 0);
         if (second) {
             auto* both = new QHBoxLayout;

@@ -12,6 +12,7 @@
 #include "stock/OptionalDateEdit.h"
 #include "stock/ProductList.h"
 #include "tests/stock/StockFixture.h"
+#include "tests/support/AccessibleTree.h"
 #include "tests/support/Modal.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/TillFixture.h"
@@ -367,6 +368,32 @@ private slots:
         QCOMPARE(movements(), 1);
         list.viewMovement();
         QVERIFY(MovementEntry::instance);
+        MovementEntry::instance->discard();
+    }
+
+    // Every control is read out by the text a person reads beside it.
+    void accessibleNames()
+    {
+        start();
+        addMovement(fixture::Sut, 1, QStringLiteral("4"));
+        MovementList list;
+        OnHandList onHand;
+        for (QWidget* w : {static_cast<QWidget*>(&list), static_cast<QWidget*>(&onHand)}) {
+            QVERIFY(showActive(*w));
+            const QStringList unnamed = accessible::unnamed(accessible::nodesOf(w));
+            QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u'\n')));
+            const QStringList wrong = accessible::buddiesNamedOtherwise(w);
+            QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+        }
+        list.search();
+        list.viewMovement();
+        QVERIFY(MovementEntry::instance);
+        QVERIFY(QTest::qWaitForWindowActive(MovementEntry::instance));
+        const QStringList unnamed =
+            accessible::unnamed(accessible::nodesOf(MovementEntry::instance));
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u'\n')));
+        const QStringList wrong = accessible::buddiesNamedOtherwise(MovementEntry::instance);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
         MovementEntry::instance->discard();
     }
 
