@@ -67,7 +67,6 @@ void SalesReportQuery::handTo(data::ReportCenter& center, const Range& range)
 void SalesReportQuery::open(db::Dataset& dataset, const QString& sql, const Range& range)
 {
     dataset.close();
-    dataset.setReadOnly(true);
     dataset.setSelectSql(sql);
     dataset.setParam(QStringLiteral("p1"), range.from);
     dataset.setParam(QStringLiteral("p2"), range.to);
