@@ -4,6 +4,9 @@
 #include "admin/SettingsWindow.h"
 #include "admin/UserWindow.h"
 #include "cash/CashBook.h"
+#include "reports/DayEndSummary.h"
+#include "reports/ReportFileDialog.h"
+#include "reports/SalesReportDialog.h"
 #include "exchange/ImportCommands.h"
 #include "sale/CommandRibbon.h"
 #include "sale/PaymentDialog.h"
@@ -35,6 +38,11 @@ void wireSaleScreen(sale::SaleScreen& screen)
     s->ribbon()->setWindow(QStringLiteral("priceUpdate"), &stock::PriceUpdateWindow::create);
     s->ribbon()->setWindow(QStringLiteral("quickEdit"), &stock::QuickEditWindow::create);
     s->ribbon()->setWindow(QStringLiteral("cashBook"), &cash::CashBook::create);
+    s->ribbon()->setWindow(QStringLiteral("dayEndSummary"), &reports::DayEndSummary::create);
+    s->ribbon()->setWindow(QStringLiteral("dailySales"), &reports::SalesReportDialog::createDaily);
+    s->ribbon()->setWindow(QStringLiteral("dailySalesDetail"),
+                           &reports::SalesReportDialog::createDetailed);
+    s->ribbon()->setWindow(QStringLiteral("designReports"), &reports::ReportFileDialog::create);
     s->ribbon()->setWindow(QStringLiteral("users"), &admin::UserWindow::create);
     s->ribbon()->setWindow(QStringLiteral("companies"), &admin::CompanyWindow::create);
     s->ribbon()->setWindow(QStringLiteral("settings"), &admin::SettingsWindow::create);

@@ -14,6 +14,11 @@ const QStringList ReportCenter::ReportDatasetNames = {
     QStringLiteral("Fr_R2"),    QStringLiteral("Fr_R3"),    QStringLiteral("R1"),
     QStringLiteral("F1"),       QStringLiteral("Fr_FU"),    QStringLiteral("Fr_FT")};
 
+const QStringList ReportCenter::ValueNames = {
+    QStringLiteral("Kasiyer"),     QStringLiteral("Alinan"),
+    QStringLiteral("Para_Ustu"),   QStringLiteral("Rapor_Baslangic"),
+    QStringLiteral("Rapor_Bitis"), QStringLiteral("Rapor_Kullanici")};
+
 namespace {
 
 QString canonicalName(const QString& name)
@@ -126,6 +131,8 @@ std::optional<QVariant> ReportCenter::variableValue(const QString& varName) cons
     const auto found = m_values.constFind(varName.toUpper());
     if (found != m_values.constEnd())
         return *found;
+    if (ValueNames.contains(varName, Qt::CaseInsensitive))
+        return QVariant();
     return std::nullopt;
 }
 

@@ -94,6 +94,10 @@ public:
     // null QVariant prints as empty. clearValues() forgets them all.
     void setValue(const QString& name, const QVariant& value);
     void clearValues();
+    // The names of those values. A definition opened without the command
+    // that hands them over (from "Çıktı Tasarla", in the designer) reads
+    // them as empty instead of failing on an unknown variable.
+    static const QStringList ValueNames;
 
     // The variable handler: "Ilk_Tarih" and "Son_Tarih" (any letter case)
     // are the cash book period's start and end as dates, null when the
