@@ -353,11 +353,11 @@ void MovementList::reread()
         movementRows.fullRefresh();
 }
 
-bool MovementList::focusedMovement(qint64* id) const
+bool MovementList::focusedMovement(qint64* id)
 {
     if (!movementRows.isActive() || movementRows.isEmpty() || movementRows.currentIndex() < 0)
         return false;
-    *id = const_cast<db::Dataset&>(movementRows).field(IdField).asInt64();
+    *id = movementRows.field(IdField).asInt64();
     return true;
 }
 

@@ -95,7 +95,7 @@ private:
     void bindKeys();
     void loadChoices();
     // The focused movement's key, when the list is open and has one.
-    bool focusedMovement(qint64* id) const;
+    bool focusedMovement(qint64* id);
     bool allowed();
 
     bool m_centred = false;
