@@ -37,7 +37,9 @@ void ensureApplication()
 
 QVariant decimal(const char* text)
 {
-    return report::Values::fromDecimal(*core::Decimal::parse(QString::fromLatin1(text)));
+    const std::optional<core::Decimal> value = core::Decimal::parse(QString::fromLatin1(text));
+    require(value.has_value(), "the sample data is made of decimals");
+    return report::Values::fromDecimal(*value);
 }
 
 // The company and a small basket, under the names the program's reports use.
@@ -60,8 +62,8 @@ void bindData(report::Engine& engine)
                     decimal("-1.5"), QStringLiteral("KG"), decimal("0.001"), QVariant(), 1001, day,
                     QTime(9, 31), 1, QByteArray("\x89PNG\r\n", 6)});
     basket->addRow({QStringLiteral("S3"), QString(200, u'W'), QString(), QStringLiteral("Temizlik"),
-                    decimal("99999999.999"), QString(), QVariant(), decimal("1E+10"), QVariant(),
-                    QVariant(), QVariant(), QVariant(), QVariant()});
+                    decimal("99999999.999"), QString(), QVariant(), decimal("10000000000"),
+                    QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
     engine.bind(QStringLiteral("Fr_Firma"), company);
     engine.bind(QStringLiteral("Fr_Rapor"), basket);
     engine.setVariableProvider([](const QString& name) -> std::optional<QVariant> {
