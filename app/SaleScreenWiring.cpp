@@ -4,18 +4,23 @@
 #include "admin/SettingsWindow.h"
 #include "admin/UserWindow.h"
 #include "cash/CashBook.h"
+#include "exchange/ImportCommands.h"
+#include "labels/LabelWindow.h"
 #include "reports/DayEndSummary.h"
 #include "reports/ReportFileDialog.h"
 #include "reports/SalesReportDialog.h"
-#include "exchange/ImportCommands.h"
 #include "sale/CommandRibbon.h"
 #include "sale/PaymentDialog.h"
 #include "sale/ProductPicker.h"
 #include "sale/SaleScreen.h"
-#include "stock/ProductCard.h"
+#include "stock/MovementList.h"
+#include "stock/OnHandList.h"
 #include "stock/PriceUpdateWindow.h"
+#include "stock/ProductCard.h"
 #include "stock/ProductList.h"
 #include "stock/QuickEditWindow.h"
+
+#include <QAction>
 
 namespace app {
 
@@ -35,6 +40,16 @@ void wireSaleScreen(sale::SaleScreen& screen)
             exchange::plugImports(*static_cast<stock::ProductList*>(list));
         return list;
     });
+    s->ribbon()->setWindow(QStringLiteral("movements"), &stock::MovementList::create);
+    s->ribbon()->setWindow(QStringLiteral("labels"), &labels::LabelWindow::create);
+    // An open label window is left as it is by the ribbon; it comes to the
+    // front instead of doing nothing.
+    if (QAction* labelCommand = s->ribbon()->action(QStringLiteral("labels")))
+        QObject::connect(labelCommand, &QAction::triggered, s, [] {
+            if (labels::LabelWindow::instance)
+                labels::LabelWindow::create(nullptr);
+        });
+    s->ribbon()->setWindow(QStringLiteral("onHand"), &stock::OnHandList::create);
     s->ribbon()->setWindow(QStringLiteral("priceUpdate"), &stock::PriceUpdateWindow::create);
     s->ribbon()->setWindow(QStringLiteral("quickEdit"), &stock::QuickEditWindow::create);
     s->ribbon()->setWindow(QStringLiteral("cashBook"), &cash::CashBook::create);

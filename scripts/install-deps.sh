@@ -9,7 +9,11 @@ packages=(
   libzint-dev libxlsxwriter-dev libsodium-dev libzip-dev
   fonts-dejavu-core
   python3-xlrd python3-openpyxl python3-xlwt poppler-utils
+  # the label tests read the printed barcodes back
+  zbar-tools
   xvfb xauth xdotool
+  # scripts/fuzz.sh: clang with its libFuzzer and sanitizer runtimes
+  clang libclang-rt-dev
   # the shop walk test opens an exported list as a person would
   libreoffice-calc-nogui
 )

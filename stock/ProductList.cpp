@@ -50,11 +50,12 @@ void notYet(QPushButton* b, const QString& why)
 
 } // namespace
 
-ProductList::ProductList(QWidget* parent)
+ProductList::ProductList(QWidget* parent, Mode mode)
     : QWidget(parent), categories(data::shop().listTransaction),
       productRows(data::shop().listTransaction)
 {
-    instance = this;
+    if (mode == Mode::Window)
+        instance = this;
     setObjectName(QStringLiteral("productList"));
     categories.setObjectName(QStringLiteral("categories"));
     productRows.setObjectName(QStringLiteral("productRows"));
@@ -62,8 +63,9 @@ ProductList::ProductList(QWidget* parent)
     // Products change through the card and the delete statement only.
     productRows.setReadOnly(true);
     productRows.setSelectSql(AllProducts);
-    buildUi();
-    bindKeys();
+    buildUi(mode);
+    if (mode == Mode::Window)
+        bindKeys();
     data::shop().listTransaction.start(); // nothing happens when it runs already
     loadCategories();
     barcodeBox->setFocus();
@@ -80,17 +82,29 @@ QWidget* ProductList::create(QWidget* parent)
     if (instance)
         return nullptr;
     auto* list = new ProductList(parent);
-    // The card works on the product the list has prepared; View makes it
-    // read-only, the other commands edit. A save re-reads the list.
-    list->setProductCard([list](CardMode mode) {
-        ProductCard::open(list, mode == CardMode::View ? ProductCard::Mode::View
-                                                       : ProductCard::Mode::Edit);
-    });
-    connect(&ProductCard::notifier(), &ProductCardNotifier::saved, list, &ProductList::reread);
+    list->plugProductCard();
     return list;
 }
 
-void ProductList::buildUi()
+ProductList* ProductList::createEmbedded(QWidget* parent)
+{
+    auto* list = new ProductList(parent, Mode::Embedded);
+    list->plugProductCard();
+    return list;
+}
+
+void ProductList::plugProductCard()
+{
+    // The card works on the product the list has prepared; View makes it
+    // read-only, the other commands edit. A save re-reads the list.
+    setProductCard([this](CardMode mode) {
+        ProductCard::open(this, mode == CardMode::View ? ProductCard::Mode::View
+                                                       : ProductCard::Mode::Edit);
+    });
+    connect(&ProductCard::notifier(), &ProductCardNotifier::saved, this, &ProductList::reread);
+}
+
+void ProductList::buildUi(Mode mode)
 {
     setWindowTitle(QStringLiteral("Ürünler"));
     // A fixed border and only the close box; above the sale screen.
@@ -202,7 +216,17 @@ void ProductList::buildUi()
     layout->addLayout(searchPanel);
     layout->addLayout(commands);
     layout->addWidget(productGrid, 1);
-    setFixedSize(900, 600);
+    if (mode == Mode::Window) {
+        setFixedSize(900, 600);
+    } else {
+        setWindowFlags(Qt::Widget);
+        layout->setContentsMargins(0, 0, 0, 0);
+        for (QWidget* w :
+             {static_cast<QWidget*>(header), static_cast<QWidget*>(info),
+              static_cast<QWidget*>(stockInButton), static_cast<QWidget*>(stockOutButton),
+              static_cast<QWidget*>(movementImportButton)})
+            w->hide();
+    }
 
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(searchButton, &QPushButton::clicked, this, &ProductList::search);
@@ -232,7 +256,7 @@ void ProductList::bindKeys()
 
 void ProductList::showEvent(QShowEvent* event)
 {
-    if (!m_centred && parentWidget()) {
+    if (!m_centred && isWindow() && parentWidget()) {
         m_centred = true;
         const QWidget* owner = parentWidget()->window();
         move(owner->frameGeometry().center() - rect().center());

@@ -51,12 +51,24 @@ public:
         View
     };
 
-    explicit ProductList(QWidget* parent = nullptr);
+    // Window: the ribbon's list. Embedded: the same search and commands as
+    // a page of another window (the label window's product side): it is
+    // not the one open list, and has no header, no stock movement commands
+    // and no keys of a window.
+    enum class Mode
+    {
+        Window,
+        Embedded
+    };
+
+    explicit ProductList(QWidget* parent = nullptr, Mode mode = Mode::Window);
     ~ProductList() override;
 
     // The ribbon's factory: a new list with the product card plugged in,
     // or nullptr while one is open.
     static QWidget* create(QWidget* parent);
+    // An embedded list with the product card plugged in.
+    static ProductList* createEmbedded(QWidget* parent);
 
     // ---- Commands ----------------------------------------------------
     void search();        // "Sorgula"
@@ -117,7 +129,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void buildUi();
+    void buildUi(Mode mode);
+    void plugProductCard();
     void bindKeys();
     void loadCategories();
     void clearSort();
