@@ -41,7 +41,7 @@ for tool in clang clang++; do
   fi
 done
 
-build=${FUZZ_BUILD_DIR:-build-fuzz}
+build=$(realpath -m "${FUZZ_BUILD_DIR:-build-fuzz}")
 jobs=${FUZZ_BUILD_JOBS:-$(nproc)}
 lock=()
 if [ -n "${FUZZ_BUILD_LOCK:-}" ]; then lock=(flock "$FUZZ_BUILD_LOCK"); fi
@@ -73,6 +73,8 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 failed=0
 summary=()
+columns='%-18s %6s %11s %8s %7s  %s\n'
+
 for t in "${targets[@]}"; do
   run="$build/runs/$t"
   rm -rf "$run"
@@ -85,7 +87,7 @@ for t in "${targets[@]}"; do
   status=0
   # One job on one core; an input that takes over 10 s is a hang, one that
   # takes over 2 GB of memory a finding as well.
-  (cd "$run" && "$root/$build/bin/fuzz_$t" corpus "${dict[@]}" \
+  (cd "$run" && "$build/bin/fuzz_$t" corpus "${dict[@]}" \
     -max_total_time="$seconds" -jobs=1 -workers=1 -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix=findings/) || status=$?
   took=$(($(date +%s) - start))
@@ -106,14 +108,13 @@ for t in "${targets[@]}"; do
   else
     result="nothing found"
   fi
-  line=$(printf '%-18s %5ss  %10s runs  cov %-6s corpus %-5s %s' "$t" "$took" "${runs:-?}" \
-    "${cov:-?}" "$corpus" "$result")
-  echo "$line"
+  line=$(printf "$columns" "$t" "${took}s" "${runs:-?}" "${cov:-?}" "$corpus" "$result")
+  printf '%s\n' "$line"
   summary+=("$line")
 done
 
 echo
-echo "target              time        runs  coverage     corpus result"
+printf "$columns" target time runs coverage corpus result
 printf '%s\n' "${summary[@]}"
 if ((failed)); then
   echo "Findings are in $build/runs/<target>/findings; the log of each run is its fuzz-0.log."
