@@ -5,6 +5,8 @@
 #include "data/LabelTemplates.h"
 #include "data/ReportCenter.h"
 #include "data/ShopData.h"
+#include "db/Dataset.h"
+#include "db/Error.h"
 #include "labels/CalibrationDialog.h"
 #include "labels/StartCellDialog.h"
 #include "report-ui/ReportRunner.h"
@@ -16,6 +18,7 @@
 #include "ui/Prompts.h"
 #include "ui/WindowKeys.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFrame>
@@ -91,6 +94,31 @@ LabelWindow::~LabelWindow()
 {
     if (instance == this)
         instance = nullptr;
+    // Destroyed without closing (its owner went first): the edit is written
+    // all the same. No window is left to show a refusal to.
+    try {
+        writePendingEdit();
+    } catch (const db::Error&) {
+    }
+}
+
+void LabelWindow::writePendingEdit()
+{
+    // The shared queue outlives the window: an edit left in it unwritten
+    // would miss the next commit and vanish when the program ends.
+    queueGrid->commitEditor();
+    db::Dataset& queue = data::shop().labelQueue;
+    if (queue.isActive())
+        queue.applyUpdates();
+}
+
+void LabelWindow::closeEvent(QCloseEvent* event)
+{
+    // Refused until written: a value the database turns down is shown at
+    // the program's error boundary and the window stays open with it.
+    event->ignore();
+    writePendingEdit();
+    event->accept();
 }
 
 QWidget* LabelWindow::create(QWidget* parent)

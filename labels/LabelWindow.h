@@ -78,9 +78,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Writes a count or free text still pending in the queue grid, so the
+    // next commit (or the connection's end) keeps it; a value the database
+    // refuses keeps the window open with it.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildUi();
+    void writePendingEdit();
     QWidget* buildProductPage();
     QWidget* buildQueuePage();
     bool m_shown = false;

@@ -507,6 +507,39 @@ private slots:
         QCOMPARE(preview.startCell, 1);
     }
 
+    void editLeftInTheRowSurvivesClosing_data()
+    {
+        QTest::addColumn<int>("how"); // 0 "KAPAT", 1 Escape, 2 destroyed with its owner
+        QTest::newRow("KAPAT") << 0;
+        QTest::newRow("Escape") << 1;
+        QTest::newRow("owner gone") << 2;
+    }
+    void editLeftInTheRowSurvivesClosing()
+    {
+        QFETCH(int, how);
+        start();
+        auto w = openWindow();
+        QVERIFY(w);
+        QVERIFY(queue(*w, {QStringLiteral("Elma"), QStringLiteral("Süt")}));
+        // Enter moves to the next cell of the same row: the row is not left.
+        QVERIFY(typeIntoQueue(*w, QStringLiteral("Elma"), QStringLiteral("OZELALAN1"),
+                              QStringLiteral("Yerli")));
+        QVERIFY(typeWithoutLeaving(*w, QStringLiteral("Elma"), QStringLiteral("OZELALAN2"),
+                                   QStringLiteral("Kilo 40 TL")));
+        if (how == 0)
+            QTest::mouseClick(w->closeButton, Qt::LeftButton);
+        else if (how == 1)
+            QTest::keyClick(w.get(), Qt::Key_Escape);
+        if (how != 2)
+            QVERIFY(!w->isVisible());
+        w.reset();
+        // The next commit of the queue's transaction (a product card's save,
+        // say) keeps what was typed.
+        shop().stockTransaction.commitRetaining();
+        QCOMPARE(committedQueue(), QStringList({QStringLiteral("Elma|1|Yerli|Kilo 40 TL|"),
+                                                QStringLiteral("Süt|1|||")}));
+    }
+
     // ---- The queue the movement entry writes ------------------------------
 
     void movementEntryQueueShows_data()
