@@ -323,6 +323,10 @@ void LabelWindow::queueAll()
 void LabelWindow::removeSelected()
 {
     queueGrid->commitEditor();
+    // A filter that hides every row leaves nothing selected; the queue's
+    // own current row is then one the user cannot see, and stays.
+    if (queueGrid->currentRow() < 0)
+        return;
     data::LabelQueue::removeCurrent(data::shop());
 }
 

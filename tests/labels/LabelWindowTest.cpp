@@ -325,6 +325,33 @@ private slots:
         QVERIFY(prompts->isEmpty()); // without asking
     }
 
+    void removeSelectedTakesTheRowShown_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("filtered to one")
+            << "süt" << QStringList({QStringLiteral("Elma|1|||"), QStringLiteral("Ekmek|1|||")});
+        // Nothing shown, nothing selected: nothing unseen goes.
+        QTest::newRow("filtered to none")
+            << "yok"
+            << QStringList({QStringLiteral("Elma|1|||"), QStringLiteral("Süt|1|||"),
+                            QStringLiteral("Ekmek|1|||")});
+    }
+    void removeSelectedTakesTheRowShown()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, left);
+        start();
+        auto w = openWindow();
+        QVERIFY(w);
+        QVERIFY(
+            queue(*w, {QStringLiteral("Elma"), QStringLiteral("Süt"), QStringLiteral("Ekmek")}));
+        w->pages->setCurrentIndex(1);
+        w->queueGrid->setFilterText(QStringLiteral("STOK_ADI"), filter);
+        QTest::mouseClick(w->removeSelectedButton, Qt::LeftButton);
+        QCOMPARE(committedQueue(), left);
+    }
+
     void removeAllWhateverTheFilter()
     {
         start();
