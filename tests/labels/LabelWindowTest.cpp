@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -38,6 +39,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 using Database = TillFixture::Database;
@@ -379,6 +381,40 @@ private slots:
         w->queueGrid->clearFilter();
         QCOMPARE(shownQueue(*w), QStringList());
         QCOMPARE(w->queueGrid->footerText(QStringLiteral("BASIM_ADEDI")), QStringLiteral("0"));
+    }
+
+    void gridCommands()
+    {
+        start();
+        auto w = openWindow();
+        QVERIFY(w);
+        QVERIFY(
+            queue(*w, {QStringLiteral("Elma"), QStringLiteral("Süt"), QStringLiteral("Ekmek")}));
+        w->pages->setCurrentIndex(1);
+        QVERIFY(w->queueGrid->isFilterHintVisible());
+        // "Kayıt Ara" searches the barcodes.
+        QTest::mouseClick(w->searchButton, Qt::LeftButton);
+        QLineEdit* barcodeFilter = w->queueGrid->filterEditor(QStringLiteral("BARKOD"));
+        QVERIFY(barcodeFilter);
+        QTRY_VERIFY(barcodeFilter->hasFocus());
+        testsupport::typeInto(barcodeFilter, QStringLiteral("ABC"));
+        QTRY_COMPARE(shownQueue(*w), QStringList({QStringLiteral("Ekmek|1")}));
+        QTest::mouseClick(w->clearFilterButton, Qt::LeftButton);
+        QCOMPARE(shownQueue(*w).size(), 3);
+        // The name filter ignores letter case.
+        w->queueGrid->setFilterText(QStringLiteral("STOK_ADI"), QStringLiteral("SÜT"));
+        QCOMPARE(shownQueue(*w), QStringList({QStringLiteral("Süt|1")}));
+        QTest::mouseClick(w->clearFilterButton, Qt::LeftButton);
+        w->queueGrid->sortBy(QStringLiteral("STOK_ADI"));
+        QCOMPARE(shownQueue(*w).first(), QStringLiteral("Ekmek|1"));
+        QTest::mouseClick(w->clearSortButton, Qt::LeftButton);
+        QCOMPARE(shownQueue(*w).first(), QStringLiteral("Elma|1"));
+        // "Excel'e Aktar" writes the queue.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("etiketler.xls"));
+        prompts->answerFile(path);
+        QTest::mouseClick(w->exportButton, Qt::LeftButton);
+        QVERIFY(QFileInfo(path).size() > 0);
     }
 
     // ---- Editing and printing --------------------------------------------
