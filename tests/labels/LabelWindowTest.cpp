@@ -746,6 +746,19 @@ private slots:
         f->closeSaleScreen();
     }
 
+    void cashierIsRefused()
+    {
+        f->addUser(QStringLiteral("kasiyer"), QStringLiteral("False"));
+        f->login(QStringLiteral("kasiyer"));
+        sale::SaleScreen& screen = f->openSaleScreen();
+        app::wireSaleScreen(screen);
+        screen.ribbon()->trigger(QStringLiteral("labels"));
+        QCOMPARE(prompts->count(), 1);
+        QCOMPARE(prompts->last().text, QStringLiteral("Yetkiniz Yok !"));
+        QVERIFY(!LabelWindow::instance);
+        f->closeSaleScreen();
+    }
+
     void everyControlIsNamed()
     {
         start();
