@@ -163,6 +163,12 @@ void LabelWindow::buildUi()
     resize(1000, 680);
 
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    // Products changed or deleted on the product side show as they now are
+    // (a deleted one drops out of the queue list).
+    connect(pages, &QTabWidget::currentChanged, this, [this](int index) {
+        if (pages->widget(index) == queueGrid->parentWidget())
+            data::LabelQueue::reread(data::shop());
+    });
 }
 
 QWidget* LabelWindow::buildProductPage()

@@ -746,6 +746,28 @@ private slots:
         f->closeSaleScreen();
     }
 
+    void productSideChangesShowInTheQueue()
+    {
+        start();
+        auto w = openWindow();
+        QVERIFY(w);
+        QVERIFY(queue(*w, {QStringLiteral("Elma"), QStringLiteral("Süt")}));
+        w->pages->setCurrentIndex(1);
+        QCOMPARE(shownQueue(*w).size(), 2);
+        w->pages->setCurrentIndex(0);
+        // Elma has no movements: the product side's "Sil" deletes it.
+        QVERIFY(focusProduct(*w, QStringLiteral("Elma")));
+        prompts->answerQuestion(true);
+        QTest::mouseClick(w->productList->deleteButton, Qt::LeftButton);
+        QCOMPARE(f->scalar(Database::Data,
+                           QStringLiteral("select count(*) from stok where stok_adi = 'Elma'"))
+                     .toInt(),
+                 0);
+        w->pages->setCurrentIndex(1);
+        QCOMPARE(shownQueue(*w), QStringList({QStringLiteral("Süt|1")}));
+        QCOMPARE(w->queueGrid->footerText(QStringLiteral("BASIM_ADEDI")), QStringLiteral("1"));
+    }
+
     void cashierIsRefused()
     {
         f->addUser(QStringLiteral("kasiyer"), QStringLiteral("False"));
