@@ -8,11 +8,13 @@
 #include "ui/CommandButton.h"
 #include "ui/Prompts.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -72,9 +74,14 @@ CalibrationDialog::CalibrationDialog(QWidget* parent) : QDialog(parent)
     for (const auto& [caption, box] : rows) {
         auto* label = new QLabel(caption, this);
         label->setBuddy(box);
-        box->setAccessibleName(caption.chopped(2));
+        // Read out as the label beside it reads.
+        box->setAccessibleName(caption);
         form->addRow(label, box);
     }
+    // The typed printer name and the list of printers are read by the
+    // caption too.
+    printerBox->lineEdit()->setAccessibleName(QStringLiteral("Yazıcı :"));
+    printerBox->view()->setAccessibleName(QStringLiteral("Yazıcı :"));
 
     testButton = ui::commandButton(QStringLiteral("Test Sayfası Yazdır"), "testButton", this);
     testButton->setToolTip(QStringLiteral("Ayarı kaydeder ve seçili şablonun etiket "

@@ -24,7 +24,7 @@ StartCellDialog::StartCellDialog(int cells, QWidget* parent) : QDialog(parent)
     startBox->setValue(1);
     auto* caption = new QLabel(QStringLiteral("Başlangıç etiketi :"), this);
     caption->setBuddy(startBox);
-    startBox->setAccessibleName(QStringLiteral("Başlangıç etiketi"));
+    startBox->setAccessibleName(caption->text());
 
     auto* buttons = new QDialogButtonBox(this);
     okButton = buttons->addButton(QStringLiteral("Tamam"), QDialogButtonBox::AcceptRole);

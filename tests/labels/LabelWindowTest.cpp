@@ -795,6 +795,23 @@ private slots:
                      qPrintable(accessible::unnamed(nodes).join(u'\n')));
             QCOMPARE(accessible::buddiesNamedOtherwise(w.get()), QStringList());
         }
+        // The dialogs the window opens.
+        QVERIFY(queue(*w, {QStringLiteral("Elma")}));
+        QStringList dialogs;
+        const auto check = [&dialogs](QWidget* dialog) {
+            const auto nodes = accessible::nodesOf(dialog);
+            dialogs << dialog->windowTitle();
+            QVERIFY2(accessible::unnamed(nodes).isEmpty(),
+                     qPrintable(accessible::unnamed(nodes).join(u'\n')));
+            QCOMPARE(accessible::buddiesNamedOtherwise(dialog), QStringList());
+            dialog->close();
+        };
+        QVERIFY(withModal([&] { choose(*w, 3); }, check));
+        QVERIFY(withModal([&] { QTest::mouseClick(w->calibrateButton, Qt::LeftButton); }, check));
+        QVERIFY(withModal([&] { QTest::mouseClick(w->designButton, Qt::LeftButton); }, check));
+        QCOMPARE(dialogs.size(), 3);
+        QCOMPARE(preview.shown, 0);
+
         const auto nodes = accessible::nodesOf(w.get());
         for (const QString& name :
              {QStringLiteral("Barkod Listesine Seçili Ürünü Aktar >>"),
