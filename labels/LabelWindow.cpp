@@ -96,6 +96,8 @@ LabelWindow::~LabelWindow()
         instance = nullptr;
     // Destroyed without closing (its owner went first): the edit is written
     // all the same. No window is left to show a refusal to.
+    if (!data::DataModules::current())
+        return;
     try {
         writePendingEdit();
     } catch (const db::Error&) {
