@@ -641,6 +641,9 @@ private slots:
                           }));
         QCOMPARE(shownQueue(*w),
                  QStringList({QStringLiteral("Elma|6"), QStringLiteral("Süt|") + labels}));
+        QCOMPARE(w->queueGrid->footerText(QStringLiteral("BASIM_ADEDI")),
+                 QString::number(6 + labels.toInt()));
+        QCOMPARE(w->queueGrid->footerText(QStringLiteral("STOK_ADI")), QStringLiteral("Satır : 2"));
         QCOMPARE(committedQueue(), QStringList({QStringLiteral("Elma|6|||"),
                                                 QStringLiteral("Süt|%1|||").arg(labels)}));
     }
