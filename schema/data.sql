@@ -18,6 +18,10 @@
   product must stay deletable while it stands in the open sale or in the
   label queue.
 
+  TMP_SATIS.KASA_NO is the till a line was scanned at (Db_Ayar.ini [KASA]
+  Kasa No), so that tills sharing the database keep their open sales apart;
+  null counts as till 1 (lines from before tills were told apart).
+
   Numbers are exact: money and prices NUMERIC(18,6), quantities
   NUMERIC(18,4), the VAT rate NUMERIC(18,4).
 

@@ -118,7 +118,7 @@ void SchemaTest::tables_data()
            "GIRIS_TUTAR,CIKIS_TUTAR,EVRAK_NO,ISLEM_YERI,KULLANICI";
     QTest::newRow("TMP_SATIS") << data << "TMP_SATIS"
                                << "ID,STOK_ID,TARIH,SAAT,MIKTAR,TUTAR,FIYAT,EVRAK_NO,GIRIS_CIKIS,"
-                                  "ISLEM_YERI,KULLANICI";
+                                  "ISLEM_YERI,KULLANICI,KASA_NO";
     QTest::newRow("KASA_HAREKET")
         << data << "KASA_HAREKET"
         << "ID,TARIH,EVRAK_NO,ISLEM_YERI,GELIR,GIDER,ACIKLAMA,GELIR_GIDER,"
