@@ -37,6 +37,15 @@ void appendRow(db::Dataset& queue, qint64 productId)
     queue.post();
 }
 
+// After a refused write, rolled back: the row the database refused is
+// still being posted, and a re-read would post it again (and fail before
+// reading). It is dropped, and the queue shown as the database has it.
+void showAsStored(db::Dataset& queue)
+{
+    queue.cancelUpdates();
+    queue.fullRefresh();
+}
+
 } // namespace
 
 QString select()
@@ -65,7 +74,7 @@ void addProduct(ShopData& shop, qint64 productId)
         appendRow(queue, productId);
         guard.commit();
     } catch (...) {
-        queue.fullRefresh();
+        showAsStored(queue);
         throw;
     }
     queue.fullRefresh();
@@ -96,7 +105,7 @@ int addProducts(ShopData& shop, db::Dataset& productList)
     } catch (...) {
         // The rows appended before the failure are rolled back: show the
         // queue as the database has it.
-        queue.fullRefresh();
+        showAsStored(queue);
         throw;
     }
     queue.fullRefresh();
@@ -134,7 +143,7 @@ void removeAll(ShopData& shop)
             queue.remove();
         guard.commit();
     } catch (...) {
-        queue.fullRefresh();
+        showAsStored(queue);
         throw;
     }
     queue.fullRefresh();

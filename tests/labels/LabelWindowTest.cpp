@@ -13,6 +13,7 @@
 #include "data/LabelQueue.h"
 #include "data/LabelTemplates.h"
 #include "data/ReportCenter.h"
+#include "db/Error.h"
 #include "labels/StartCellDialog.h"
 #include "report/Engine.h"
 #include "reports/ReportFileDialog.h"
@@ -284,6 +285,42 @@ private slots:
         // The product side keeps its place.
         QCOMPARE(w->productList->productRows.field(QStringLiteral("STOK_ADI")).asString(),
                  QStringLiteral("Süt"));
+    }
+
+    void refusedLabelQueuesNothing_data()
+    {
+        QTest::addColumn<bool>("all");
+        QTest::newRow("Seçili Ürünü Aktar") << false;
+        QTest::newRow("Tüm Ürünleri Aktar") << true;
+    }
+    void refusedLabelQueuesNothing()
+    {
+        QFETCH(bool, all);
+        // The database refuses Peynir's label (as a full disk or a broken
+        // row would): none of the list's labels is queued, and the queue
+        // shows what the database holds.
+        f->inst.execAll(
+            Database::Data,
+            {QStringLiteral("create exception no_label 'etiket yok'"),
+             QStringLiteral("create trigger barkod_refuse for barkod before insert as begin if "
+                            "(new.stok_kart_id = (select id from stok where barkod = "
+                            "'8690000000042')) then exception no_label; end")});
+        start();
+        auto w = openWindow();
+        QVERIFY(w);
+        QVERIFY(queue(*w, {QStringLiteral("Süt")}));
+        searchProducts(*w, {});
+        QVERIFY(focusProduct(*w, QStringLiteral("Peynir")));
+        if (all)
+            QVERIFY_THROWS_EXCEPTION(db::Error, w->queueAll());
+        else
+            QVERIFY_THROWS_EXCEPTION(db::Error, w->queueSelected());
+        QCOMPARE(committedQueue(), QStringList({QStringLiteral("Süt|1|||")}));
+        QCOMPARE(shownQueue(*w), QStringList({QStringLiteral("Süt|1")}));
+        // The queue works on.
+        QVERIFY(queue(*w, {QStringLiteral("Elma")}));
+        QCOMPARE(committedQueue(),
+                 QStringList({QStringLiteral("Süt|1|||"), QStringLiteral("Elma|1|||")}));
     }
 
     void emptyListsDoNothing()
