@@ -454,6 +454,30 @@ private slots:
         QVERIFY(QFileInfo(path).size() > 0);
     }
 
+    void refusedRemovalRemovesNothing()
+    {
+        // The database refuses to remove Ekmek's label: "Tüm Ürünleri Sil"
+        // removes none, and the queue shows all three as stored.
+        f->inst.execAll(
+            Database::Data,
+            {QStringLiteral("create exception keep_label 'etiket kalmalı'"),
+             QStringLiteral("create trigger barkod_keep for barkod before delete as begin if "
+                            "(old.stok_kart_id = (select id from stok where barkod = 'ABC123')) "
+                            "then exception keep_label; end")});
+        start();
+        auto w = openWindow();
+        QVERIFY(w);
+        QVERIFY(
+            queue(*w, {QStringLiteral("Elma"), QStringLiteral("Süt"), QStringLiteral("Ekmek")}));
+        w->pages->setCurrentIndex(1);
+        QVERIFY_THROWS_EXCEPTION(db::Error, w->removeAll());
+        const QStringList all = {QStringLiteral("Elma|1"), QStringLiteral("Süt|1"),
+                                 QStringLiteral("Ekmek|1")};
+        QCOMPARE(shownQueue(*w), all);
+        QCOMPARE(committedQueue().size(), 3);
+        QCOMPARE(w->queueGrid->footerText(QStringLiteral("BASIM_ADEDI")), QStringLiteral("3"));
+    }
+
     // ---- Editing and printing --------------------------------------------
 
     void editsAreWrittenAndCommitted()
