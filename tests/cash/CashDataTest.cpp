@@ -62,7 +62,7 @@ private slots:
         cashfixture::addLines(*inst);
         modules = std::make_unique<data::DataModules>();
         shop().connectTo(inst->dataDatabasePath(), QStringLiteral("SYSDBA"),
-                         QStringLiteral("quoblenst"));
+                         testsupport::TestInstallation::dbPassword());
         shop().startTransactions();
     }
     void cleanup()

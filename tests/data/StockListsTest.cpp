@@ -243,7 +243,7 @@ private slots:
         inst->execAll(Database::Data, Shop);
         modules = std::make_unique<data::DataModules>();
         shop().connectTo(inst->dataDatabasePath(), QStringLiteral("SYSDBA"),
-                         QStringLiteral("quoblenst"));
+                         testsupport::TestInstallation::dbPassword());
         shop().startTransactions();
     }
     void cleanup()

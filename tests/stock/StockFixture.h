@@ -41,7 +41,7 @@ public:
                                      "(next value for gen_stok_id, 'Defter', 'Paket', 2)")});
         modules = std::make_unique<data::DataModules>();
         shop().connectTo(inst.dataDatabasePath(), QStringLiteral("SYSDBA"),
-                         QStringLiteral("quoblenst"));
+                         testsupport::TestInstallation::dbPassword());
         shop().startTransactions();
     }
     ~StockFixture() { modules.reset(); }
