@@ -131,9 +131,16 @@ void queueLabels(ShopData& shop)
     if (!queue.isActive())
         queue.open();
     queue.append();
-    queue.field(QStringLiteral("STOK_KART_ID")).setValue(product);
-    queue.field(QStringLiteral("BASIM_ADEDI")).setValue(labelCount(amount));
-    queue.post();
+    try {
+        queue.field(QStringLiteral("STOK_KART_ID")).setValue(product);
+        queue.field(QStringLiteral("BASIM_ADEDI")).setValue(labelCount(amount));
+        queue.post();
+    } catch (...) {
+        // A refused row is dropped, so the queue stays as stored and its
+        // later reads and commits work; the movement is left as it was.
+        queue.cancel();
+        throw;
+    }
     shop.stockTransaction.commitRetaining();
     queue.refresh();
 }

@@ -280,6 +280,34 @@ private slots:
         QCOMPARE(movements(), 1);
     }
 
+    // A label row the database refuses leaves the queue as it was stored,
+    // so the next transfer and every later commit of the queue still work.
+    void refusedLabelRowLeavesTheQueueUsable()
+    {
+        f->exec(Database::Data, QStringLiteral("create exception no_labels 'etiket reddedildi'"));
+        f->exec(Database::Data,
+                QStringLiteral("create trigger barkod_refuse for barkod before insert as begin "
+                               "if (new.basim_adedi = 4) then exception no_labels; end"));
+        start();
+        shop().quantityFormat.setDecimals(2);
+        auto list = productListOn(fixture::Elma);
+        QVERIFY(withModal([&] { list->stockIn(); },
+                          [&](QWidget* w) {
+                              auto* e = qobject_cast<MovementEntry*>(w);
+                              QVERIFY(e);
+                              typeNumber(e->quantityBox, QStringLiteral("3,5"));
+                              QVERIFY_THROWS_EXCEPTION(db::Error, e->queueLabels());
+                              QVERIFY(!shop().labelQueue.isEditing());
+                              typeNumber(e->quantityBox, QStringLiteral("2,5"));
+                              e->queueLabels();
+                              QTest::mouseClick(e->cancelButton, Qt::LeftButton);
+                          }));
+        const auto queue =
+            f->rows(Database::Data, QStringLiteral("select basim_adedi from barkod"));
+        QCOMPARE(queue.size(), 1);
+        QCOMPARE(queue[0][0].toInt(), 2);
+    }
+
     void viewCannotChangeThenEditCan()
     {
         start();
