@@ -80,6 +80,10 @@ private:
 private slots:
     void init()
     {
+        // A new company's database is a copy of the template file, made on
+        // the computer that holds the files; through a server it is refused.
+        if (!TestInstallation::serverHost().isEmpty())
+            QSKIP("the databases are on a server");
         till = std::make_unique<TillFixture>(TillFixture::Shop::Fresh);
         QVERIFY2(till->isValid(), qPrintable(till->error()));
         till->login();
