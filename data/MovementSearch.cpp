@@ -16,6 +16,9 @@ const QString UserParam = QStringLiteral("KULLANICI");
 const QString BarcodeParam = QStringLiteral("BARKOD");
 const QString NameParam = QStringLiteral("STOK_ADI");
 const QString CategoryParam = QStringLiteral("KATEGORI_ID");
+const QString WholeBarcodeParam = QStringLiteral("BARKOD_TAMAMI");
+const QString WholeBarcodeCaseParam = QStringLiteral("BARKOD_TAMAMI_BUYUK");
+const QString BarcodeLengthParam = QStringLiteral("BARKOD_UZUNLUK");
 const QString AsStoredSuffix = QStringLiteral("_AYNEN");
 
 bool isSet(const QVariant& v)
@@ -72,9 +75,19 @@ QString MovementSearch::sql() const
         condition(QStringLiteral("stok_hareket.kullanici = CAST(:%1 AS VARCHAR(%2))")
                       .arg(UserParam)
                       .arg(UserMaxLength));
-    if (!barcode.isEmpty())
+    if (!barcode.isEmpty()) {
         condition(productCondition(QStringLiteral("stok.barkod"), BarcodeParam,
                                    ProductSearch::BarcodeMaxLength));
+        // Adds no row and drops none: a barcode that holds the typed text
+        // either is that text or is longer than it. Said this way the engine
+        // finds the few candidates through indexes (the barcode, its
+        // upper-cased form, its length) instead of reading every product, and
+        // the condition above still decides.
+        condition(QStringLiteral("(upper(stok.barkod) = CAST(:%1 AS VARCHAR(%4)) or stok.barkod "
+                                 "= CAST(:%2 AS VARCHAR(%4)) or char_length(stok.barkod) > :%3)")
+                      .arg(WholeBarcodeCaseParam, WholeBarcodeParam, BarcodeLengthParam)
+                      .arg(ProductSearch::BarcodeMaxLength));
+    }
     if (!name.isEmpty())
         condition(productCondition(QStringLiteral("stok.stok_adi"), NameParam,
                                    ProductSearch::NameMaxLength));
@@ -102,6 +115,9 @@ QVariantMap MovementSearch::params() const
     if (!barcode.isEmpty()) {
         p.insert(BarcodeParam, ProductSearch::containsPattern(barcode));
         p.insert(BarcodeParam + AsStoredSuffix, ProductSearch::literalPattern(barcode));
+        p.insert(WholeBarcodeCaseParam, ProductCode::searchCase(barcode));
+        p.insert(WholeBarcodeParam, barcode);
+        p.insert(BarcodeLengthParam, barcode.size());
     }
     if (!name.isEmpty()) {
         p.insert(NameParam, ProductSearch::containsPattern(name));

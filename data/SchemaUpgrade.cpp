@@ -64,6 +64,12 @@ const QList<SchemaStep>& SchemaUpgrade::shopSteps()
         {QStringLiteral("IX_STOK_HAREKET_STOK_TARIH"), indexExists("IX_STOK_HAREKET_STOK_TARIH"),
          QStringLiteral(
              "CREATE INDEX IX_STOK_HAREKET_STOK_TARIH ON STOK_HAREKET (STOK_ID, TARIH)")},
+        // The movement list's search by a part of a barcode.
+        {QStringLiteral("IX_STOK_BARKOD_UPPER"), indexExists("IX_STOK_BARKOD_UPPER"),
+         QStringLiteral("CREATE INDEX IX_STOK_BARKOD_UPPER ON STOK COMPUTED BY (UPPER(BARKOD))")},
+        {QStringLiteral("IX_STOK_BARKOD_LEN"), indexExists("IX_STOK_BARKOD_LEN"),
+         QStringLiteral("CREATE INDEX IX_STOK_BARKOD_LEN ON STOK COMPUTED BY "
+                        "(CHAR_LENGTH(BARKOD))")},
         // Each till's open sale apart when several share the database.
         {QStringLiteral("TMP_SATIS.KASA_NO"), columnExists("TMP_SATIS", "KASA_NO"),
          QStringLiteral("ALTER TABLE TMP_SATIS ADD KASA_NO INTEGER"), true},

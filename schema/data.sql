@@ -174,6 +174,10 @@ CREATE INDEX IX_STOK_KATEGORI_ID ON STOK (KATEGORI_ID);
 -- movements (within a period) by product key and date.
 CREATE INDEX IX_STOK_STOK_ADI ON STOK (STOK_ADI);
 CREATE INDEX IX_STOK_HAREKET_STOK_TARIH ON STOK_HAREKET (STOK_ID, TARIH);
+-- The movement list finds a product by a part of its barcode: the part is
+-- the whole barcode (upper-cased or as stored) or the barcode is longer.
+CREATE INDEX IX_STOK_BARKOD_UPPER ON STOK COMPUTED BY (UPPER(BARKOD));
+CREATE INDEX IX_STOK_BARKOD_LEN ON STOK COMPUTED BY (CHAR_LENGTH(BARKOD));
 
 SET TERM ^ ;
 

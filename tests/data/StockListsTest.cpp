@@ -291,6 +291,12 @@ private slots:
                 s.name = QStringLiteral("Sabun");
             },
             {"5"});
+        row("a whole barcode typed in lower case",
+            [](S& s) { s.barcode = QStringLiteral("cay-1"); }, {"1", "2"});
+        row("a part in the middle of a barcode", [](S& s) { s.barcode = QStringLiteral("AY-"); },
+            {"1", "2"});
+        row("a whole barcode with a blank after it",
+            [](S& s) { s.barcode = QStringLiteral("KBR "); }, {});
         row("name in lower ASCII", [](S& s) { s.name = QStringLiteral("sab"); }, {"5"});
         row("a category", [](S& s) { s.category = 1; }, {"1", "2", "3", "4"});
         row("category and period",
