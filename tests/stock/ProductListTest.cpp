@@ -160,7 +160,7 @@ private slots:
         }
     }
 
-    // The Part's cases and a few more, as the rows they bring.
+    // The listed cases and a few more, as the rows they bring.
     void search_data()
     {
         QTest::addColumn<QString>("barcode");
