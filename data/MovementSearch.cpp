@@ -84,7 +84,7 @@ QString MovementSearch::sql() const
         // upper-cased form, its length) instead of reading every product, and
         // the condition above still decides.
         condition(QStringLiteral("(upper(stok.barkod) = CAST(:%1 AS VARCHAR(%4)) or stok.barkod "
-                                 "= CAST(:%2 AS VARCHAR(%4)) or char_length(stok.barkod) > :%3)")
+                                 "= CAST(:%2 AS VARCHAR(%4)) or char_length(stok.barkod) >= :%3)")
                       .arg(WholeBarcodeCaseParam, WholeBarcodeParam, BarcodeLengthParam)
                       .arg(ProductSearch::BarcodeMaxLength));
     }
@@ -117,7 +117,9 @@ QVariantMap MovementSearch::params() const
         p.insert(BarcodeParam + AsStoredSuffix, ProductSearch::literalPattern(barcode));
         p.insert(WholeBarcodeCaseParam, ProductCode::searchCase(barcode));
         p.insert(WholeBarcodeParam, barcode);
-        p.insert(BarcodeLengthParam, barcode.size());
+        // ">=" one more, not ">": the engine would walk every barcode of the
+        // typed length in the index to skip past them.
+        p.insert(BarcodeLengthParam, barcode.size() + 1);
     }
     if (!name.isEmpty()) {
         p.insert(NameParam, ProductSearch::containsPattern(name));

@@ -221,13 +221,16 @@ Timing run(db::Dataset& rows, const Statement& st)
     return r;
 }
 
-void benchShop(const QString& path, bool after)
+// Lists whose name holds `only` (all when empty).
+void benchShop(const QString& path, bool after, const QString& only)
 {
     std::printf("\n%s: %s\n", after ? "after" : "before", qPrintable(path));
     std::printf("%-26s %9s %11s %11s %11s %11s  %s\n", "list", "rows", "cold first", "warm first",
                 "cold last", "warm last", "target (first)");
     std::fflush(stdout);
     for (const Case& c : Cases) {
+        if (!only.isEmpty() && !QString::fromUtf8(c.what).contains(only))
+            continue;
         const Statement st = c.statement(after);
         Timing cold;
         {
@@ -300,10 +303,12 @@ int main(int argc, char** argv)
     const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     try {
         const QString shop = bench::largeShopDatabase();
+        // A second argument runs only the lists whose name holds it.
+        const QString lists = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
         if (only != QStringLiteral("after"))
-            benchShop(shop, false);
+            benchShop(shop, false, lists);
         if (only != QStringLiteral("before"))
-            benchShop(upgradedShop(shop), true);
+            benchShop(upgradedShop(shop), true, lists);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_stock_lists: %s\n", e.what());
         return 1;
