@@ -41,7 +41,12 @@ void wireSaleScreen(sale::SaleScreen& screen)
         return list;
     });
     s->ribbon()->setWindow(QStringLiteral("movements"), &stock::MovementList::create);
-    s->ribbon()->setWindow(QStringLiteral("labels"), &labels::LabelWindow::create);
+    s->ribbon()->setWindow(QStringLiteral("labels"), [](QWidget* parent) -> QWidget* {
+        QWidget* window = labels::LabelWindow::create(parent);
+        if (auto* labelWindow = qobject_cast<labels::LabelWindow*>(window))
+            exchange::plugImports(*labelWindow->productList);
+        return window;
+    });
     // An open label window is left as it is by the ribbon; it comes to the
     // front instead of doing nothing.
     if (QAction* labelCommand = s->ribbon()->action(QStringLiteral("labels")))

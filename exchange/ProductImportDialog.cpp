@@ -202,9 +202,15 @@ void ProductImportDialog::importFromSheet()
     ui::Prompts::information(this, QStringLiteral("Bilgi"),
                              QStringLiteral("Aktarım İşlemi Tamamlandı.\n%1 ürün eklendi.")
                                  .arg(turkish.toString(added)));
-    stock::ProductList* list = stock::ProductList::instance;
-    if (list && list->productRows.isActive())
-        list->reread();
+    // The list window, and the list this import was opened from (the label
+    // window's product side is one of its own).
+    auto* opener = qobject_cast<stock::ProductList*>(parentWidget());
+    stock::ProductList* lists[] = {stock::ProductList::instance,
+                                   opener == stock::ProductList::instance ? nullptr : opener};
+    for (stock::ProductList* list : lists) {
+        if (list && list->productRows.isActive())
+            list->reread();
+    }
     accept();
 }
 

@@ -222,6 +222,30 @@ private slots:
                  2);
     }
 
+    // The label window's product side is a product list of its own: an
+    // import opened from it reads it again too.
+    void embeddedListIsReadAgain()
+    {
+        QWidget host;
+        stock::ProductList* list = stock::ProductList::createEmbedded(&host);
+        exchange::plugImports(*list);
+        QVERIFY(showActive(host));
+        QVERIFY(list->importButton->isEnabled());
+        list->search();
+        QCOMPARE(list->productGrid->rowCount(), 2);
+
+        ProductImportDialog d(list);
+        d.show();
+        d.columnBoxes[0]->setValue(1);
+        d.columnBoxes[1]->setValue(2);
+        d.firstRowBox->setValue(1);
+        d.lastRowBox->setValue(1);
+        prompts->answerFile(file({{text("SZG-1"), text("Süzgeç")}}));
+        importWith([&d] { d.importButton->click(); }, true);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(list->productGrid->rowCount(), 3);
+    }
+
     // With no category at all, the products get category 0.
     void noCategoryGivesZero()
     {
