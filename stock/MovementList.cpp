@@ -10,6 +10,7 @@
 #include "ui/CommandButton.h"
 #include "ui/GridView.h"
 #include "ui/Prompts.h"
+#include "ui/WindowHeader.h"
 #include "ui/WindowKeys.h"
 
 #include <QAbstractItemView>
@@ -110,20 +111,8 @@ void MovementList::buildUi()
                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
 
-    auto* header = new QFrame(this);
-    header->setObjectName(QStringLiteral("headerBar"));
-    header->setFrameShape(QFrame::StyledPanel);
-    headerLabel = new QLabel(QStringLiteral("ÜRÜN HAREKET LİSTESİ"), header);
-    headerLabel->setObjectName(QStringLiteral("headerLabel"));
-    QFont headerFont = headerLabel->font();
-    headerFont.setBold(true);
-    headerFont.setPointSizeF(headerFont.pointSizeF() * 1.4);
-    headerLabel->setFont(headerFont);
-    closeButton = ui::commandButton(QStringLiteral("KAPAT"), "closeButton", header);
-    auto* headerLayout = new QHBoxLayout(header);
-    headerLayout->addWidget(headerLabel);
-    headerLayout->addStretch(1);
-    headerLayout->addWidget(closeButton);
+    QFrame* header =
+        ui::windowHeader(this, QStringLiteral("ÜRÜN HAREKET LİSTESİ"), headerLabel, closeButton);
 
     // Search record: no default anywhere.
     directionBox = new QComboBox(this);

@@ -10,6 +10,7 @@
 #include "ui/GridView.h"
 #include "ui/ProductCriteria.h"
 #include "ui/Prompts.h"
+#include "ui/WindowHeader.h"
 #include "ui/WindowKeys.h"
 
 #include <QButtonGroup>
@@ -113,20 +114,8 @@ void ProductList::buildUi(Mode mode)
                    Qt::WindowStaysOnTopHint);
 
     // Header bar.
-    auto* header = new QFrame(this);
-    header->setObjectName(QStringLiteral("headerBar"));
-    header->setFrameShape(QFrame::StyledPanel);
-    headerLabel = new QLabel(QStringLiteral("STOK KARTLARI"), header);
-    headerLabel->setObjectName(QStringLiteral("headerLabel"));
-    QFont headerFont = headerLabel->font();
-    headerFont.setBold(true);
-    headerFont.setPointSizeF(headerFont.pointSizeF() * 1.4);
-    headerLabel->setFont(headerFont);
-    closeButton = ui::commandButton(QStringLiteral("KAPAT"), "closeButton", header);
-    auto* headerLayout = new QHBoxLayout(header);
-    headerLayout->addWidget(headerLabel);
-    headerLayout->addStretch(1);
-    headerLayout->addWidget(closeButton);
+    QFrame* header =
+        ui::windowHeader(this, QStringLiteral("STOK KARTLARI"), headerLabel, closeButton);
 
     // Search record.
     const ui::ProductCriteria criteria = ui::ProductCriteria::build(

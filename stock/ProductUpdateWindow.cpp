@@ -8,6 +8,7 @@
 #include "ui/GridView.h"
 #include "ui/ProductCriteria.h"
 #include "ui/Prompts.h"
+#include "ui/WindowHeader.h"
 #include "ui/WindowKeys.h"
 
 #include <QApplication>
@@ -69,20 +70,7 @@ void ProductUpdateWindow::buildUi(const QString& title, const QString& header, C
                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
 
-    auto* headerBar = new QFrame(this);
-    headerBar->setObjectName(QStringLiteral("headerBar"));
-    headerBar->setFrameShape(QFrame::StyledPanel);
-    headerLabel = new QLabel(header, headerBar);
-    headerLabel->setObjectName(QStringLiteral("headerLabel"));
-    QFont headerFont = headerLabel->font();
-    headerFont.setBold(true);
-    headerFont.setPointSizeF(headerFont.pointSizeF() * 1.4);
-    headerLabel->setFont(headerFont);
-    closeButton = ui::commandButton(QStringLiteral("KAPAT"), "closeButton", headerBar);
-    auto* headerLayout = new QHBoxLayout(headerBar);
-    headerLayout->addWidget(headerLabel);
-    headerLayout->addStretch(1);
-    headerLayout->addWidget(closeButton);
+    QFrame* headerBar = ui::windowHeader(this, header, headerLabel, closeButton);
 
     const ui::ProductCriteria criteria = ui::ProductCriteria::build(
         this, {QStringLiteral("Kategori"), QStringLiteral("Barkod Koduna  Göre"),
