@@ -1,6 +1,5 @@
 #include "cash/CashBook.h"
 
-#include "cash/DateBox.h"
 #include "core/Clock.h"
 #include "data/CashLineEditor.h"
 #include "data/CashStatements.h"
@@ -9,6 +8,7 @@
 #include "db/Dataset.h"
 #include "report-ui/ReportRunner.h"
 #include "ui/CommandButton.h"
+#include "ui/DateBox.h"
 #include "ui/GridView.h"
 #include "ui/Prompts.h"
 
@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -225,23 +226,26 @@ void CashBook::buildPage(Tab tab)
                 [this, i] { choosePeriod(Span(i)); });
     }
     periodLayout->addSpacing(12);
-    p.startBox = new DateBox(periodBox);
+    p.startBox = new ui::DateBox(periodBox);
     p.startBox->setObjectName(QStringLiteral("startBox"));
-    p.endBox = new DateBox(periodBox);
+    p.endBox = new ui::DateBox(periodBox);
     p.endBox->setObjectName(QStringLiteral("endBox"));
     auto* startLabel = new QLabel(QStringLiteral("Başlangıç Tarihi :"), periodBox);
-    startLabel->setBuddy(p.startBox);
+    startLabel->setBuddy(p.startBox->editor);
     auto* endLabel = new QLabel(QStringLiteral("Bitiş Tarihi :"), periodBox);
-    endLabel->setBuddy(p.endBox);
+    endLabel->setBuddy(p.endBox->editor);
+    // A label names only its siblings: the editors sit inside their boxes.
+    p.startBox->editor->setAccessibleName(startLabel->text());
+    p.endBox->editor->setAccessibleName(endLabel->text());
     periodLayout->addWidget(startLabel);
     periodLayout->addWidget(p.startBox);
     periodLayout->addWidget(endLabel);
     periodLayout->addWidget(p.endBox);
-    for (DateBox* box : {p.startBox, p.endBox})
+    for (ui::DateBox* box : {p.startBox, p.endBox})
         box->setFixedWidth(100);
-    connect(p.startBox, &DateBox::dateEdited, this,
+    connect(p.startBox, &ui::DateBox::dateEdited, this,
             [this, box = p.startBox] { periodTyped(box, true); });
-    connect(p.endBox, &DateBox::dateEdited, this,
+    connect(p.endBox, &ui::DateBox::dateEdited, this,
             [this, box = p.endBox] { periodTyped(box, false); });
     if (movements) {
         carriedBox = new QCheckBox(QStringLiteral("Devirli Göster"), periodBox);
@@ -376,18 +380,18 @@ void CashBook::showPeriod()
     carriedBox->setChecked(m_period.carried);
 }
 
-void CashBook::periodTyped(DateBox* box, bool start)
+void CashBook::periodTyped(ui::DateBox* box, bool start)
 {
     QDate& day = start ? m_period.start : m_period.end;
     bool& bad = start ? m_badStart : m_badEnd;
-    bad = !box->isBlank() && !box->hasDate();
+    bad = !box->isValid();
     if (!bad)
         day = box->date();
     // The other tabs show the same period.
     for (Page& p : pages) {
-        DateBox* twin = start ? p.startBox : p.endBox;
+        ui::DateBox* twin = start ? p.startBox : p.endBox;
         if (twin != box)
-            twin->setText(box->text());
+            twin->editor->setText(box->editor->text());
     }
 }
 
@@ -395,12 +399,9 @@ bool CashBook::periodReady()
 {
     if (!m_badStart && !m_badEnd)
         return true;
-    ui::Prompts::warning(this, QStringLiteral("Uyarı"),
-                         QStringLiteral("Tarih geçerli değil. Tarihi gg.aa.yyyy biçiminde "
-                                        "yazınız ya da siliniz."));
     Page& p = page();
-    (m_badStart ? p.startBox : p.endBox)->setFocus();
-    return false;
+    return m_badStart ? p.startBox->checkTyped(QStringLiteral("Başlangıç Tarihi"))
+                      : p.endBox->checkTyped(QStringLiteral("Bitiş Tarihi"));
 }
 
 void CashBook::reread(Tab tab)

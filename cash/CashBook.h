@@ -16,12 +16,11 @@ namespace db {
 class Dataset;
 }
 namespace ui {
+class DateBox;
 class GridView;
-}
+} // namespace ui
 
 namespace cash {
-
-class DateBox;
 
 // "Kasa Takip": the cash book. Three tabs over the cash lines: "Kasa Gelir"
 // (income lines), "Kasa Gider" (expense lines) and "Kasa Hareketleri"
@@ -84,8 +83,8 @@ public:
         QWidget* widget = nullptr;
         ui::GridView* grid = nullptr;
         db::Dataset* list = nullptr;
-        DateBox* startBox = nullptr;
-        DateBox* endBox = nullptr;
+        ui::DateBox* startBox = nullptr;
+        ui::DateBox* endBox = nullptr;
         std::array<QPushButton*, 5> periodButtons{}; // in the order of Span
         QAbstractButton* searchButton = nullptr;     // "Kayıt Ara"
         QPushButton* addButton = nullptr;
@@ -111,7 +110,7 @@ private:
     void tabShown(int tab);
     void reread(Tab tab);
     void showPeriod();
-    void periodTyped(DateBox* box, bool start);
+    void periodTyped(ui::DateBox* box, bool start);
     // False (after a warning) when a date box holds a day not fully typed.
     bool periodReady();
     // The key of the line chosen in the list of the tab in front; false

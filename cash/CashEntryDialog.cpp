@@ -1,11 +1,11 @@
 #include "cash/CashEntryDialog.h"
 
-#include "cash/DateBox.h"
 #include "core/Clock.h"
 #include "core/DisplayText.h"
 #include "data/DataModules.h"
 #include "db/Dataset.h"
 #include "ui/CommandButton.h"
+#include "ui/DateBox.h"
 #include "ui/NumberEdit.h"
 #include "ui/Prompts.h"
 #include "ui/WindowKeys.h"
@@ -93,7 +93,7 @@ void CashEntryDialog::buildUi()
     // "Genel Bilgiler"
     auto* general = new QWidget(tabs);
     general->setObjectName(QStringLiteral("generalPage"));
-    dateBox = new DateBox(general);
+    dateBox = new ui::DateBox(general);
     dateBox->setObjectName(QStringLiteral("dateBox"));
     documentBox = new QLineEdit(general);
     documentBox->setObjectName(QStringLiteral("documentBox"));
@@ -110,7 +110,14 @@ void CashEntryDialog::buildUi()
     auto* form = new QFormLayout(general);
     auto addRow = [&](const QString& caption, QWidget* box) {
         auto* label = new QLabel(caption, general);
-        label->setBuddy(box);
+        // The label names the control that takes the typing; it names only
+        // its siblings, so a box inside another is named by hand.
+        if (QWidget* typing = box->focusProxy()) {
+            label->setBuddy(typing);
+            typing->setAccessibleName(caption);
+        } else {
+            label->setBuddy(box);
+        }
         form->addRow(label, box);
     };
     addRow(QStringLiteral("Makbuz Tarihi :"), dateBox);
@@ -181,8 +188,8 @@ void CashEntryDialog::buildUi()
     setTabOrder(amountBox, descriptionBox);
 
     if (viewing) {
-        for (QLineEdit* box :
-             {static_cast<QLineEdit*>(dateBox), documentBox, static_cast<QLineEdit*>(amountBox)})
+        dateBox->setReadOnly(true);
+        for (QLineEdit* box : {documentBox, static_cast<QLineEdit*>(amountBox)})
             box->setReadOnly(true);
         descriptionBox->setReadOnly(true);
         notesBox->setReadOnly(true);
@@ -195,11 +202,11 @@ void CashEntryDialog::buildUi()
     keys->on(Qt::Key_Return, [this] { focusNextChild(); });
     keys->on(Qt::Key_Enter, [this] { focusNextChild(); });
 
-    connect(dateBox, &DateBox::dateEdited, this, [this] {
+    connect(dateBox, &ui::DateBox::dateEdited, this, [this] {
         // A day half typed is not written; "Kaydet" points it out.
-        if (dateBox->isBlank())
+        if (dateBox->isEmpty())
             write(DateField, QVariant());
-        else if (dateBox->hasDate())
+        else if (dateBox->isValid())
             write(DateField, dateBox->date());
     });
     connect(documentBox, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -260,12 +267,9 @@ void CashEntryDialog::save()
 {
     if (m_mode == Mode::View)
         return;
-    if (!dateBox->isBlank() && !dateBox->hasDate()) {
-        ui::Prompts::warning(this, QStringLiteral("Uyarı"),
-                             QStringLiteral("Makbuz tarihi geçerli bir tarih değil. Tarihi "
-                                            "gg.aa.yyyy biçiminde yazınız ya da siliniz."));
+    if (!dateBox->isValid()) {
         tabs->setCurrentIndex(0);
-        dateBox->setFocus();
+        dateBox->checkTyped(QStringLiteral("Makbuz Tarihi"));
         return;
     }
     // A refusal of the database stops here: the dialog stays open with the

@@ -12,12 +12,11 @@ class QPushButton;
 class QTabWidget;
 
 namespace ui {
+class DateBox;
 class NumberEdit;
-}
+} // namespace ui
 
 namespace cash {
-
-class DateBox;
 
 // "Gelir-Gider Girişi": one cash line (a row of KASA_HAREKET) typed in,
 // changed or looked at. Opened modally by the cash book only, which has
@@ -67,7 +66,7 @@ public:
 
     // ---- Controls ------------------------------------------------------
     QTabWidget* tabs;
-    DateBox* dateBox;
+    ui::DateBox* dateBox;
     QLineEdit* documentBox;
     ui::NumberEdit* amountBox;
     QPlainTextEdit* descriptionBox;

@@ -3,9 +3,9 @@
 #include "core/Clock.h"
 #include "data/DataModules.h"
 #include "reports/DailyChart.h"
-#include "reports/DateBox.h"
 #include "reports/DayEndQuery.h"
 #include "ui/CommandButton.h"
+#include "ui/DateBox.h"
 #include "ui/GridView.h"
 #include "ui/Prompts.h"
 #include "ui/WindowKeys.h"
@@ -64,9 +64,9 @@ void DayEndSummary::buildUi()
                    Qt::WindowMaximizeButtonHint);
 
     auto* rangeLabel = new QLabel(QStringLiteral("Tarih Aralığı :"), this);
-    firstDayBox = new DateBox(DateBox::Kind::Date, this);
+    firstDayBox = new ui::DateBox(ui::DateBox::Kind::Date, this);
     firstDayBox->setObjectName(QStringLiteral("firstDayBox"));
-    lastDayBox = new DateBox(DateBox::Kind::Date, this);
+    lastDayBox = new ui::DateBox(ui::DateBox::Kind::Date, this);
     lastDayBox->setObjectName(QStringLiteral("lastDayBox"));
     // The caption names the first box; the second is the range's end.
     rangeLabel->setBuddy(firstDayBox->editor);
@@ -170,12 +170,8 @@ void DayEndSummary::query()
 {
     for (const auto& [box, caption] : {std::pair{firstDayBox, QStringLiteral("İlk Tarih")},
                                        std::pair{lastDayBox, QStringLiteral("Son Tarih")}}) {
-        if (!box->isValid()) {
-            ui::Prompts::warning(this, QStringLiteral("Uyarı"),
-                                 QStringLiteral("%1 geçerli bir tarih değil !").arg(caption));
-            box->setFocus();
+        if (!box->checkTyped(caption))
             return;
-        }
     }
     data::shop().listTransaction.start(); // nothing happens when it runs already
     const QDate first = firstDayBox->date();

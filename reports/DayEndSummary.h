@@ -7,13 +7,13 @@
 class QPushButton;
 
 namespace ui {
+class DateBox;
 class GridView;
-}
+} // namespace ui
 
 namespace reports {
 
 class DailyChart;
-class DateBox;
 
 // "Gün Sonu Özet Rapor": what the sale screen sold and took back over a
 // range of days, on the left per user and day, on the right per day for
@@ -38,8 +38,8 @@ public:
     db::Dataset perUserRows;
     db::Dataset perDayRows;
 
-    DateBox* firstDayBox;
-    DateBox* lastDayBox;
+    ui::DateBox* firstDayBox;
+    ui::DateBox* lastDayBox;
     QPushButton* queryButton;
     QPushButton* closeButton;
     ui::GridView* perUserGrid;

@@ -3,8 +3,8 @@
 #include "core/Clock.h"
 #include "data/DataModules.h"
 #include "report-ui/ReportRunner.h"
-#include "reports/DateBox.h"
 #include "ui/CommandButton.h"
+#include "ui/DateBox.h"
 #include "ui/Prompts.h"
 #include "ui/WindowKeys.h"
 
@@ -54,9 +54,9 @@ void SalesReportDialog::buildUi()
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
 
-    startBox = new DateBox(DateBox::Kind::DateTime, this);
+    startBox = new ui::DateBox(ui::DateBox::Kind::DateTime, this);
     startBox->setObjectName(QStringLiteral("startBox"));
-    endBox = new DateBox(DateBox::Kind::DateTime, this);
+    endBox = new ui::DateBox(ui::DateBox::Kind::DateTime, this);
     endBox->setObjectName(QStringLiteral("endBox"));
     endBox->setDeleteClears(false);
     userBox = new QComboBox(this);
@@ -71,7 +71,7 @@ void SalesReportDialog::buildUi()
     // Each caption names its box, read out as it is shown.
     for (const auto& [caption, box] : rows) {
         auto* label = new QLabel(caption, this);
-        auto* dateBox = qobject_cast<DateBox*>(box);
+        auto* dateBox = qobject_cast<ui::DateBox*>(box);
         QWidget* field = dateBox ? static_cast<QWidget*>(dateBox->editor) : box;
         label->setBuddy(field);
         // A box inside the date box is not found by its caption on its own.
@@ -155,14 +155,9 @@ SalesReportQuery::Range SalesReportDialog::range() const
     return r;
 }
 
-bool SalesReportDialog::checkBox(DateBox* box, const QString& caption)
+bool SalesReportDialog::checkBox(ui::DateBox* box, const QString& caption)
 {
-    if (box->isValid())
-        return true;
-    ui::Prompts::warning(this, QStringLiteral("Uyarı"),
-                         QStringLiteral("%1 geçerli bir tarih değil !").arg(caption));
-    box->setFocus();
-    return false;
+    return box->checkTyped(caption);
 }
 
 void SalesReportDialog::runReport()

@@ -7,9 +7,11 @@
 class QComboBox;
 class QPushButton;
 
-namespace reports {
-
+namespace ui {
 class DateBox;
+}
+
+namespace reports {
 
 // The two small dialogs of the ribbon's "Rapor" menu that ask for a range
 // of moments and, optionally, a user, and then print a sales report:
@@ -44,8 +46,8 @@ public:
     // "Raporla": reads the rows, hands them to the report and closes.
     void runReport();
 
-    DateBox* startBox;
-    DateBox* endBox;
+    ui::DateBox* startBox;
+    ui::DateBox* endBox;
     QComboBox* userBox;
     QPushButton* reportButton;
     QPushButton* cancelButton;
@@ -56,7 +58,7 @@ protected:
 private:
     void buildUi();
     void loadUsers();
-    bool checkBox(DateBox* box, const QString& caption);
+    bool checkBox(ui::DateBox* box, const QString& caption);
 
     Report m_report;
 };

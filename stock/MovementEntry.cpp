@@ -4,8 +4,8 @@
 #include "core/DisplayText.h"
 #include "core/NumberFormat.h"
 #include "data/DataModules.h"
-#include "stock/OptionalDateEdit.h"
 #include "ui/CommandButton.h"
+#include "ui/DateBox.h"
 #include "ui/NumberEdit.h"
 #include "ui/Prompts.h"
 #include "ui/WindowKeys.h"
@@ -164,7 +164,7 @@ void MovementEntry::buildUi()
     nameLabel->setAccessibleName(QStringLiteral("Ürün Adı"));
     nameLabel->setWordWrap(true);
 
-    dateBox = new OptionalDateEdit(this);
+    dateBox = new ui::DateBox(this);
     dateBox->setObjectName(QStringLiteral("dateBox"));
     documentBox = new QLineEdit(this);
     documentBox->setObjectName(QStringLiteral("documentBox"));
@@ -191,7 +191,11 @@ void MovementEntry::buildUi()
     fields->addWidget(nameLabel, row++, 0, 1, 2);
     auto addRow = [&](const QString& caption, QWidget* box) {
         auto* label = new QLabel(caption, this);
-        label->setBuddy(box);
+        // A box made of several widgets is named on the one that takes the
+        // typing.
+        QWidget* typing = box->focusProxy() ? box->focusProxy() : box;
+        label->setBuddy(typing);
+        typing->setAccessibleName(caption);
         box->setAccessibleName(caption);
         fields->addWidget(label, row, 0);
         fields->addWidget(box, row, 1);
@@ -232,8 +236,10 @@ void MovementEntry::buildUi()
         saveButton->setEnabled(false);
     }
 
-    connect(dateBox, &OptionalDateEdit::valueChanged, this, [this](const QDate& date) {
-        writeValue(DateField, date.isValid() ? QVariant(date) : QVariant());
+    connect(dateBox, &ui::DateBox::valueChanged, this, [this] {
+        // A day half typed is not written; saving points it out.
+        if (dateBox->isValid())
+            writeValue(DateField, dateBox->value());
     });
     connect(documentBox, &QLineEdit::textEdited, this, [this](const QString& text) {
         writeValue(DocumentField, text.isEmpty() ? QVariant() : QVariant(text));
@@ -266,7 +272,7 @@ void MovementEntry::showRow()
     };
     barcodeLabel->setText(text("BARKOD"));
     nameLabel->setText(text("STOK_ADI"));
-    dateBox->setValue(row ? ds.field(DateField).asDate() : QDate());
+    dateBox->setDate(row ? ds.field(DateField).asDate() : QDate());
     documentBox->setText(text("EVRAK_NO"));
     unitBox->setText(text("BIRIM"));
     const db::Value amount = row ? ds.field(AmountField).value() : db::Value();
@@ -300,6 +306,8 @@ void MovementEntry::save()
         ui::Prompts::information(this, QStringLiteral("Bilgi"), QStringLiteral("Ürün Seçiniz !"));
         return;
     }
+    if (!dateBox->checkTyped(QStringLiteral("Tarih")))
+        return;
     // A refusal of the database stops here: the dialog stays open with
     // what was typed.
     data::StockMovement::save(shop());

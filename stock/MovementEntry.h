@@ -8,12 +8,11 @@ class QLineEdit;
 class QPushButton;
 
 namespace ui {
+class DateBox;
 class NumberEdit;
-}
+} // namespace ui
 
 namespace stock {
-
-class OptionalDateEdit;
 
 // Tells the windows that show movements or the label queue what the
 // movement entry has committed. One object for the whole run:
@@ -86,7 +85,7 @@ public:
     // ---- Controls (editable ones in focus order) ---------------------
     QLabel* barcodeLabel;
     QLabel* nameLabel;
-    OptionalDateEdit* dateBox;
+    ui::DateBox* dateBox;
     QLineEdit* documentBox;
     ui::NumberEdit* quantityBox;
     QLineEdit* unitBox;

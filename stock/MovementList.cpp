@@ -6,8 +6,8 @@
 #include "data/ProductSearch.h"
 #include "db/TransactionGuard.h"
 #include "stock/MovementEntry.h"
-#include "stock/OptionalDateEdit.h"
 #include "ui/CommandButton.h"
+#include "ui/DateBox.h"
 #include "ui/GridView.h"
 #include "ui/Prompts.h"
 #include "ui/WindowHeader.h"
@@ -45,7 +45,10 @@ void fillCodes(QComboBox* box, const QList<std::pair<QString, int>>& codes)
 QLabel* caption(const QString& text, QWidget* box, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    label->setBuddy(box);
+    // A box made of several widgets is named on the one that takes the typing.
+    QWidget* typing = box->focusProxy() ? box->focusProxy() : box;
+    label->setBuddy(typing);
+    typing->setAccessibleName(text);
     box->setAccessibleName(text);
     if (auto* lookup = qobject_cast<QComboBox*>(box))
         lookup->view()->setAccessibleName(text);
@@ -130,12 +133,13 @@ void MovementList::buildUi()
     userBox = new QComboBox(this);
     userBox->setObjectName(QStringLiteral("userBox"));
     userBox->setAccessibleName(QStringLiteral("Kullanıcı"));
-    fromBox = new OptionalDateEdit(this);
+    fromBox = new ui::DateBox(this);
     fromBox->setObjectName(QStringLiteral("fromBox"));
     fromBox->setAccessibleName(QStringLiteral("Evrak Tarihi"));
-    toBox = new OptionalDateEdit(this);
+    toBox = new ui::DateBox(this);
     toBox->setObjectName(QStringLiteral("toBox"));
     toBox->setAccessibleName(QStringLiteral("Evrak Tarihi (son)"));
+    toBox->editor->setAccessibleName(toBox->accessibleName());
     barcodeBox = new QLineEdit(this);
     barcodeBox->setObjectName(QStringLiteral("barcodeBox"));
     barcodeBox->setMaxLength(data::ProductSearch::BarcodeMaxLength);
@@ -318,14 +322,17 @@ void MovementList::search()
             return;
         }
     }
+    if (!fromBox->checkTyped(QStringLiteral("Evrak Tarihi")) ||
+        !toBox->checkTyped(QStringLiteral("Evrak Tarihi")))
+        return;
     data::MovementSearch criteria;
     criteria.direction = directionBox->currentData();
     criteria.origin = originBox->currentData();
     criteria.documentNumber = documentBox->text();
     if (userBox->currentIndex() >= 0)
         criteria.user = userBox->currentText();
-    criteria.from = fromBox->value();
-    criteria.to = toBox->value();
+    criteria.from = fromBox->date();
+    criteria.to = toBox->date();
     criteria.barcode = barcodeBox->text();
     criteria.name = nameBox->text();
     if (categoryBox->currentIndex() >= 0)

@@ -10,12 +10,11 @@ class QLineEdit;
 class QPushButton;
 
 namespace ui {
+class DateBox;
 class GridView;
-}
+} // namespace ui
 
 namespace stock {
-
-class OptionalDateEdit;
 
 // "Ürün Hareket Listesi": the stock movements (purchases, breakage and own
 // use entered by hand, imported receipts, every sale and return of the
@@ -72,8 +71,8 @@ public:
     QComboBox* originBox;    // "Tümü", "Giriş/Çıkış" (1), "Vantiro" (2)
     QLineEdit* documentBox;
     QComboBox* userBox;
-    OptionalDateEdit* fromBox;
-    OptionalDateEdit* toBox;
+    ui::DateBox* fromBox;
+    ui::DateBox* toBox;
     QLineEdit* barcodeBox;
     QLineEdit* nameBox;
     QComboBox* categoryBox;

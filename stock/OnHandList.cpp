@@ -5,8 +5,8 @@
 #include "data/ProductCode.h"
 #include "data/ProductSearch.h"
 #include "stock/MovementList.h"
-#include "stock/OptionalDateEdit.h"
 #include "ui/CommandButton.h"
+#include "ui/DateBox.h"
 #include "ui/GridView.h"
 #include "ui/Prompts.h"
 #include "ui/WindowHeader.h"
@@ -92,17 +92,22 @@ void OnHandList::buildUi()
     nameBox->setMaxLength(data::ProductSearch::NameMaxLength);
     categoryBox = new QComboBox(this);
     categoryBox->setObjectName(QStringLiteral("categoryBox"));
-    fromBox = new OptionalDateEdit(this);
+    fromBox = new ui::DateBox(this);
     fromBox->setObjectName(QStringLiteral("fromBox"));
-    toBox = new OptionalDateEdit(this);
+    toBox = new ui::DateBox(this);
     toBox->setObjectName(QStringLiteral("toBox"));
     toBox->setAccessibleName(QStringLiteral("Tarih (son)"));
+    toBox->editor->setAccessibleName(toBox->accessibleName());
 
     auto* boxes = new QGridLayout;
     int row = 0;
     auto addRow = [&](const QString& text, QWidget* box, QWidget* second) {
         auto* label = new QLabel(text, this);
-        label->setBuddy(box);
+        // A box made of several widgets is named on the one that takes the
+        // typing.
+        QWidget* typing = box->focusProxy() ? box->focusProxy() : box;
+        label->setBuddy(typing);
+        typing->setAccessibleName(text);
         box->setAccessibleName(text);
         if (auto* lookup = qobject_cast<QComboBox*>(box))
             lookup->view()->setAccessibleName(text);
@@ -247,13 +252,16 @@ void OnHandList::search()
             return;
         }
     }
+    if (!fromBox->checkTyped(QStringLiteral("Tarih")) ||
+        !toBox->checkTyped(QStringLiteral("Tarih")))
+        return;
     data::OnHandSearch criteria;
     criteria.barcode = barcodeBox->text();
     criteria.name = nameBox->text();
     if (categoryBox->currentIndex() >= 0)
         criteria.category = categoryBox->currentData();
-    criteria.from = fromBox->value();
-    criteria.to = toBox->value();
+    criteria.from = fromBox->date();
+    criteria.to = toBox->date();
     criteria.situation = static_cast<Situation>(std::max(0, situationGroup->checkedId()));
     productRows.close();
     criteria.applyTo(productRows);

@@ -11,12 +11,11 @@ class QLineEdit;
 class QPushButton;
 
 namespace ui {
+class DateBox;
 class GridView;
-}
+} // namespace ui
 
 namespace stock {
-
-class OptionalDateEdit;
 
 // "Ürün Mevcut Listesi": per product, what came in, what went out and what
 // is on hand, summed from its stock movements (data::OnHandSearch), to see
@@ -54,8 +53,8 @@ public:
     QLineEdit* barcodeBox;
     QLineEdit* nameBox;
     QComboBox* categoryBox;
-    OptionalDateEdit* fromBox;
-    OptionalDateEdit* toBox;
+    ui::DateBox* fromBox;
+    ui::DateBox* toBox;
     QButtonGroup* situationGroup; // ids are the situations' values
     QPushButton* searchButton;
     QPushButton* movementsButton;

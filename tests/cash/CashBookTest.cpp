@@ -6,7 +6,6 @@
 
 #include "app/SaleScreenWiring.h"
 #include "cash/CashEntryDialog.h"
-#include "cash/DateBox.h"
 #include "data/DataModules.h"
 #include "data/SaleBooking.h"
 #include "report/PdfExporter.h"
@@ -19,6 +18,7 @@
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/TillFixture.h"
 #include "tests/support/WindowInput.h"
+#include "ui/DateBox.h"
 #include "ui/GridView.h"
 #include "ui/NumberEdit.h"
 
@@ -181,8 +181,8 @@ private slots:
         QCOMPARE(b.currentTab(), int(CashBook::IncomeTab));
         QCOMPARE(documents(grid(CashBook::IncomeTab)), QStringList{"B-3"});
         for (const CashBook::Page& p : b.pages) {
-            QCOMPARE(p.startBox->text(), QStringLiteral("15.03.2024"));
-            QCOMPARE(p.endBox->text(), QStringLiteral("15.03.2024"));
+            QCOMPARE(p.startBox->editor->text(), QStringLiteral("15.03.2024"));
+            QCOMPARE(p.endBox->editor->text(), QStringLiteral("15.03.2024"));
         }
         QCOMPARE(b.tabs->tabText(0), QStringLiteral("Kasa Gelir"));
         QCOMPARE(b.tabs->tabText(1), QStringLiteral("Kasa Gider"));
@@ -244,10 +244,12 @@ private slots:
         ui::GridView* g = grid(CashBook::MovementsTab);
         QCOMPARE(documents(g), (QStringList{"", "B-3", "B-4"}));
 
-        testsupport::typeInto(b.pages[CashBook::MovementsTab].startBox, QStringLiteral("01032024"));
+        testsupport::typeInto(b.pages[CashBook::MovementsTab].startBox->editor,
+                              QStringLiteral("01032024"));
         QCOMPARE(documents(g), (QStringList{"", "B-3", "B-4"}));
         // The other tabs show the same period.
-        QCOMPARE(b.pages[CashBook::IncomeTab].startBox->text(), QStringLiteral("01.03.2024"));
+        QCOMPARE(b.pages[CashBook::IncomeTab].startBox->editor->text(),
+                 QStringLiteral("01.03.2024"));
 
         QTest::mouseClick(b.carriedBox, Qt::LeftButton);
         QVERIFY(!b.period().carried);
@@ -264,7 +266,8 @@ private slots:
         QCOMPARE(g->text(3, QStringLiteral("GELIR_GIDER")), QStringLiteral("GELİR"));
 
         // A day half typed is pointed out, and nothing is read.
-        testsupport::typeInto(b.pages[CashBook::MovementsTab].endBox, QStringLiteral("3103"));
+        testsupport::typeInto(b.pages[CashBook::MovementsTab].endBox->editor,
+                              QStringLiteral("3103"));
         QTest::mouseClick(b.carriedBox, Qt::LeftButton);
         QCOMPARE(prompts->count(), 1);
         QCOMPARE(prompts->last().title, QStringLiteral("Uyarı"));
@@ -328,10 +331,10 @@ private slots:
                           [&](CashEntryDialog* d) {
                               QCOMPARE(d->windowTitle(), QStringLiteral("Gelir-Gider Girişi"));
                               QCOMPARE(d->kind(), expense ? 2 : 1);
-                              QCOMPARE(d->dateBox->text(), QStringLiteral("15.03.2024"));
-                              QCOMPARE(QApplication::focusWidget(), d->dateBox);
+                              QCOMPARE(d->dateBox->editor->text(), QStringLiteral("15.03.2024"));
+                              QCOMPARE(QApplication::focusWidget(), d->dateBox->editor);
                               // Enter moves on as Tab does.
-                              QTest::keyClick(d->dateBox, Qt::Key_Return);
+                              QTest::keyClick(d->dateBox->editor, Qt::Key_Return);
                               QCOMPARE(QApplication::focusWidget(), d->documentBox);
                               testsupport::typeInto(d->documentBox, QStringLiteral("Y-1"));
                               testsupport::typeInto(d->amountBox, QStringLiteral("42,5"));
@@ -369,14 +372,14 @@ private slots:
         QVERIFY(withEntry([&] { b.addLine(); },
                           [&](CashEntryDialog* d) {
                               testsupport::typeInto(d->documentBox, QStringLiteral("Y-1"));
-                              testsupport::typeInto(d->dateBox, QStringLiteral("1203"));
+                              testsupport::typeInto(d->dateBox->editor, QStringLiteral("1203"));
                               QTest::mouseClick(d->saveButton, Qt::LeftButton);
                               QCOMPARE(prompts->count(), 1);
                               QCOMPARE(prompts->last().title, QStringLiteral("Uyarı"));
                               QVERIFY(d->isVisible());
-                              QCOMPARE(QApplication::focusWidget(), d->dateBox);
-                              QTest::keyClick(d->dateBox, Qt::Key_Delete);
-                              QVERIFY(d->dateBox->isBlank());
+                              QCOMPARE(QApplication::focusWidget(), d->dateBox->editor);
+                              QTest::keyClick(d->dateBox->editor, Qt::Key_Delete);
+                              QVERIFY(d->dateBox->isEmpty());
                               QTest::mouseClick(d->saveButton, Qt::LeftButton);
                           }));
         QCOMPARE(prompts->count(), 1);
@@ -669,7 +672,7 @@ private slots:
                  qPrintable(printed));
 
         // The cash book takes the period typed in the boxes.
-        testsupport::typeInto(b.page().startBox, QStringLiteral("01022024"));
+        testsupport::typeInto(b.page().startBox->editor, QStringLiteral("01022024"));
         print->menu()->actions().at(1)->trigger();
         text = squeezed(printed);
         QVERIFY2(text.contains(QStringLiteral("KASA DEFTERİ")), qPrintable(printed));

@@ -5,7 +5,6 @@
 #include "app/SaleScreenWiring.h"
 #include "data/DataModules.h"
 #include "reports/DailyChart.h"
-#include "reports/DateBox.h"
 #include "reports/SalesReportQuery.h"
 #include "sale/CommandRibbon.h"
 #include "sale/SaleScreen.h"
@@ -14,6 +13,7 @@
 #include "tests/support/Modal.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/WindowInput.h"
+#include "ui/DateBox.h"
 #include "ui/GridView.h"
 
 #include <QLineEdit>
@@ -205,7 +205,9 @@ private slots:
         testsupport::typeInto(w->firstDayBox->editor, QStringLiteral("30022024"));
         w->queryButton->click();
         QCOMPARE(prompts->count(), 1);
-        QCOMPARE(prompts->last().text, QStringLiteral("İlk Tarih geçerli bir tarih değil !"));
+        QCOMPARE(prompts->last().text,
+                 QStringLiteral("İlk Tarih geçerli bir tarih değil. Tarihi gg.aa.yyyy biçiminde "
+                                "yazınız ya da siliniz."));
         // The lists keep what they showed.
         QCOMPARE(w->perDayGrid->rowCount(), 1);
     }

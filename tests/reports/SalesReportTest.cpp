@@ -4,7 +4,6 @@
 #include "data/DataModules.h"
 #include "report/Engine.h"
 #include "report/PdfExporter.h"
-#include "reports/DateBox.h"
 #include "reports/SalesReportDialog.h"
 #include "reports/SalesReportQuery.h"
 #include "sale/CommandRibbon.h"
@@ -14,6 +13,7 @@
 #include "tests/support/Modal.h"
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/WindowInput.h"
+#include "ui/DateBox.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -278,7 +278,7 @@ private slots:
     void calendarButtons()
     {
         auto d = openDialog(Report::Daily);
-        reports::DateBox* box = d->startBox;
+        ui::DateBox* box = d->startBox;
         box->showCalendar();
         QVERIFY(box->calendarPopup()->isVisible());
         box->clearButton->click();
@@ -325,7 +325,8 @@ private slots:
         d->reportButton->click();
         QCOMPARE(prompts->count(), 1);
         QCOMPARE(prompts->last().text,
-                 QStringLiteral("Başlangıç Tarihi geçerli bir tarih değil !"));
+                 QStringLiteral("Başlangıç Tarihi geçerli bir tarih değil. Tarihi gg.aa.yyyy "
+                                "ss:dd:ss biçiminde yazınız ya da siliniz."));
         QVERIFY(d->isVisible());
         QCOMPARE(previews, 0);
     }

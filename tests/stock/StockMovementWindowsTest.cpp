@@ -9,7 +9,6 @@
 #include "stock/MovementEntry.h"
 #include "stock/MovementList.h"
 #include "stock/OnHandList.h"
-#include "stock/OptionalDateEdit.h"
 #include "stock/ProductList.h"
 #include "tests/stock/StockFixture.h"
 #include "tests/support/AccessibleTree.h"
@@ -17,6 +16,7 @@
 #include "tests/support/PromptRecorder.h"
 #include "tests/support/TillFixture.h"
 #include "tests/support/WindowInput.h"
+#include "ui/DateBox.h"
 #include "ui/GridView.h"
 #include "ui/NumberEdit.h"
 
@@ -191,10 +191,10 @@ private slots:
                 QCOMPARE(e->windowTitle(), QStringLiteral("Ürün Giriş/Çıkış"));
                 QCOMPARE(e->barcodeLabel->text(), fixture::Elma);
                 QCOMPARE(e->nameLabel->text(), QStringLiteral("Elma"));
-                QCOMPARE(e->dateBox->value(), QDate(2024, 3, 15));
+                QCOMPARE(e->dateBox->date(), QDate(2024, 3, 15));
                 QCOMPARE(e->unitBox->text(), QStringLiteral("Kilo"));
                 QCOMPARE(e->priceBox->text(), price);
-                QCOMPARE(e->focusWidget(), e->dateBox);
+                QCOMPARE(e->focusWidget(), e->dateBox->editor);
                 typeNumber(e->quantityBox, QStringLiteral("3"));
                 // Worked out by the database before anything is saved.
                 QCOMPARE(e->amountBox->text(), amount);

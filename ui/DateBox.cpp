@@ -1,7 +1,8 @@
-#include "reports/DateBox.h"
+#include "ui/DateBox.h"
 
 #include "core/Clock.h"
 #include "core/DisplayText.h"
+#include "ui/Prompts.h"
 
 #include <QCalendarWidget>
 #include <QFrame>
@@ -14,7 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace reports {
+namespace ui {
 
 DateBox::DateBox(Kind kind, QWidget* parent) : QWidget(parent), m_kind(kind)
 {
@@ -75,16 +76,20 @@ DateBox::DateBox(Kind kind, QWidget* parent) : QWidget(parent), m_kind(kind)
     connect(clearButton, &QPushButton::clicked, this, [this] {
         clear();
         closeCalendar();
+        emit dateEdited();
     });
     connect(nowButton, &QPushButton::clicked, this, [this] {
         setValue(core::Clock::now());
         closeCalendar();
+        emit dateEdited();
     });
     connect(todayButton, &QPushButton::clicked, this, [this] {
         setValue(QDateTime(core::Clock::today(), QTime(0, 0)));
         closeCalendar();
+        emit dateEdited();
     });
     connect(editor, &QLineEdit::textChanged, this, &DateBox::valueChanged);
+    connect(editor, &QLineEdit::textEdited, this, &DateBox::dateEdited);
 }
 
 QString DateBox::format() const
@@ -132,6 +137,20 @@ bool DateBox::isValid() const
     return isEmpty() || dateTime().isValid();
 }
 
+bool DateBox::checkTyped(const QString& caption)
+{
+    if (isValid())
+        return true;
+    const QString shape =
+        m_kind == Kind::Date ? QStringLiteral("gg.aa.yyyy") : QStringLiteral("gg.aa.yyyy ss:dd:ss");
+    Prompts::warning(window(), QStringLiteral("Uyarı"),
+                     QStringLiteral("%1 geçerli bir tarih değil. Tarihi %2 biçiminde yazınız ya "
+                                    "da siliniz.")
+                         .arg(caption, shape));
+    setFocus();
+    return false;
+}
+
 void DateBox::setValue(const QVariant& value)
 {
     if (value.isNull() || !value.isValid()) {
@@ -155,8 +174,21 @@ void DateBox::clear()
     editor->clear();
 }
 
+void DateBox::setReadOnly(bool on)
+{
+    editor->setReadOnly(on);
+    dropButton->setEnabled(!on);
+}
+
+bool DateBox::isReadOnly() const
+{
+    return editor->isReadOnly();
+}
+
 void DateBox::showCalendar()
 {
+    if (isReadOnly())
+        return;
     const QDate shown = date();
     calendar->setSelectedDate(shown.isValid() ? shown : core::Clock::today());
     m_popup->adjustSize();
@@ -186,14 +218,17 @@ void DateBox::pick(const QDate& day)
     const QDateTime was = dateTime();
     setValue(QDateTime(day, was.isValid() ? was.time() : QTime(0, 0)));
     closeCalendar();
+    emit dateEdited();
 }
 
 bool DateBox::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == editor && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Delete && m_deleteClears && key->modifiers() == Qt::NoModifier) {
+        if (key->key() == Qt::Key_Delete && m_deleteClears && key->modifiers() == Qt::NoModifier &&
+            !isReadOnly()) {
             clear();
+            emit dateEdited();
             return true;
         }
         if ((key->key() == Qt::Key_Down && key->modifiers() & Qt::AltModifier) ||
@@ -205,4 +240,4 @@ bool DateBox::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-} // namespace reports
+} // namespace ui
