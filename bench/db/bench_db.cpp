@@ -69,6 +69,65 @@ void readRaw(const std::vector<OutField>& f, const unsigned char* buf, ProductRo
     std::memcpy(&r.priceUnits, buf + f[5].offset, 8);
 }
 
+// The raw side's rows, held as a dataset holds its own: the bytes each row
+// uses (a null flag per column, fixed values as they are, text with its
+// length word but without its unused room) back to back in large blocks,
+// and a pointer per row. Keeping whole messages instead would hold over a
+// kilobyte of padding per product.
+class RawRows
+{
+public:
+    void keep(const std::vector<OutField>& f, const unsigned char* buf)
+    {
+        size_t size = 0;
+        for (const OutField& c : f)
+            size += 1 + (isNull(c, buf) ? 0 : bytesOf(c, buf));
+        unsigned char* at = room(size);
+        m_rows.push_back(at);
+        for (const OutField& c : f) {
+            const bool null = isNull(c, buf);
+            *at++ = null ? 0 : 1;
+            if (null)
+                continue;
+            const unsigned n = bytesOf(c, buf);
+            std::memcpy(at, buf + c.offset, n);
+            at += n;
+        }
+    }
+    size_t size() const { return m_rows.size(); }
+
+private:
+    static bool isNull(const OutField& c, const unsigned char* buf)
+    {
+        short n;
+        std::memcpy(&n, buf + c.nullOffset, 2);
+        return n != 0;
+    }
+    static unsigned bytesOf(const OutField& c, const unsigned char* buf)
+    {
+        if (c.type != SQL_VARYING)
+            return c.length;
+        unsigned short len;
+        std::memcpy(&len, buf + c.offset, 2);
+        return 2u + len;
+    }
+    unsigned char* room(size_t size)
+    {
+        constexpr size_t Block = 64 << 10;
+        if (m_blocks.empty() || m_used + size > m_blockSize) {
+            m_blockSize = std::max(Block, size);
+            m_blocks.push_back(std::unique_ptr<unsigned char[]>(new unsigned char[m_blockSize]));
+            m_used = 0;
+        }
+        unsigned char* at = m_blocks.back().get() + m_used;
+        m_used += size;
+        return at;
+    }
+    std::vector<std::unique_ptr<unsigned char[]>> m_blocks;
+    size_t m_used = 0, m_blockSize = 0;
+    std::vector<const unsigned char*> m_rows;
+};
+
 // Both clocks of one timed run, in microseconds. The ratio is taken on the
 // processor time of this thread, which other programs on a busy machine
 // disturb far less than the wall clock; the wall clock is shown beside it.
@@ -129,7 +188,8 @@ int main(int argc, char** argv)
         codes << bench::largeShopBarcode(
             QRandomGenerator::global()->bounded(1, bench::LargeShopProducts + 1));
 
-    // BENCH_ONLY=read (or lookup, open, append) runs one case, for profiling.
+    // BENCH_ONLY=read (or lookup, open, rows, append) runs one case, for
+    // profiling: read runs the three list cases, open and rows one of them.
     const QString only = qEnvironmentVariable("BENCH_ONLY");
     auto runs = [&](const char* name) { return only.isEmpty() || only == QLatin1String(name); };
 
@@ -185,8 +245,26 @@ int main(int argc, char** argv)
     }
 
     // 2. Open a dataset over all products and read its first 100 rows;
-    // 3. read 100,000 rows.
+    // 3. read 100,000 rows. The dataset keeps the rows it has read, and so
+    // does the raw side (see RawRows).
     auto rawRead = [&](int rows, ProductRow& r) {
+        RawRows kept;
+        IStatement* stmt = raw.prepare(ListSql);
+        IMessageMetadata* out = stmt->getOutputMetadata(&raw.status);
+        std::vector<unsigned char> outBuf(out->getMessageLength(&raw.status));
+        const auto fields = describe(raw.status, out);
+        IResultSet* rs = stmt->openCursor(&raw.status, raw.tra, nullptr, nullptr, out, 0);
+        for (int i = 0; i < rows && rs->fetchNext(&raw.status, outBuf.data()) == IStatus::RESULT_OK;
+             ++i) {
+            kept.keep(fields, outBuf.data());
+            readRaw(fields, outBuf.data(), r);
+        }
+        rs->close(&raw.status);
+        out->release();
+        stmt->free(&raw.status);
+    };
+    // The forward-only side, which keeps nothing.
+    auto rawStream = [&](int rows, ProductRow& r) {
         IStatement* stmt = raw.prepare(ListSql);
         IMessageMetadata* out = stmt->getOutputMetadata(&raw.status);
         std::vector<unsigned char> outBuf(out->getMessageLength(&raw.status));
@@ -211,26 +289,37 @@ int main(int argc, char** argv)
         }
         ds.close();
     };
-    if (runs("read")) {
+    const bool lists = runs("read");
+    if (lists || only == QLatin1String("open") || only == QLatin1String("rows")) {
+        const bool opens = lists || only == QLatin1String("open");
+        const bool rows = lists || only == QLatin1String("rows");
         Timing oursOpen, rawOpen, oursRows, rawRows;
         for (int round = 0; round < Rounds; ++round) {
             ProductRow r;
-            oursOpen.keepBest(timeIt([&] {
-                for (int i = 0; i < Opens; ++i)
-                    oursRead(100, r);
-            }));
-            rawOpen.keepBest(timeIt([&] {
-                for (int i = 0; i < Opens; ++i)
-                    rawRead(100, r);
-            }));
-            oursRows.keepBest(timeIt([&] { oursRead(ReadRows, r); }));
-            rawRows.keepBest(timeIt([&] { rawRead(ReadRows, r); }));
+            if (opens) {
+                oursOpen.keepBest(timeIt([&] {
+                    for (int i = 0; i < Opens; ++i)
+                        oursRead(100, r);
+                }));
+                rawOpen.keepBest(timeIt([&] {
+                    for (int i = 0; i < Opens; ++i)
+                        rawRead(100, r);
+                }));
+            }
+            if (rows) {
+                oursRows.keepBest(timeIt([&] { oursRead(ReadRows, r); }));
+                rawRows.keepBest(timeIt([&] { rawRead(ReadRows, r); }));
+            }
         }
-        report("open_first_100", "us/open", oursOpen, rawOpen, Opens);
-        report("read_100000_rows", "ms", oursRows, rawRows, 1000.0);
-
-        // The same rows through a forward-only query, which keeps none of them:
-        // what holding the rows costs shows as the difference to the above.
+        if (opens)
+            report("open_first_100", "us/open", oursOpen, rawOpen, Opens);
+        if (rows)
+            report("read_100000_rows", "ms", oursRows, rawRows, 1000.0);
+    }
+    if (lists) {
+        // The same rows through a forward-only query, which keeps none of them,
+        // beside a raw side that keeps none either: what holding the rows costs
+        // shows as the difference to the above.
         Timing oursQuery, rawQuery;
         for (int round = 0; round < Rounds; ++round) {
             ProductRow r;
@@ -244,7 +333,7 @@ int main(int argc, char** argv)
                     q.next();
                 }
             }));
-            rawQuery.keepBest(timeIt([&] { rawRead(ReadRows, r); }));
+            rawQuery.keepBest(timeIt([&] { rawStream(ReadRows, r); }));
         }
         report("query_100000_rows", "ms", oursQuery, rawQuery, 1000.0);
     }
