@@ -183,10 +183,7 @@ QStringList CommandRibbon::layoutCaptions() const
 
 bool CommandRibbon::checkAccess(QWidget* parent)
 {
-    if (data::isAdministrator())
-        return true;
-    ui::Prompts::warning(parent, QStringLiteral("Uyarı"), QStringLiteral("Yetkiniz Yok !"));
-    return false;
+    return ui::Prompts::checkAccess(parent, data::isAdministrator());
 }
 
 void CommandRibbon::trigger(const QString& id)

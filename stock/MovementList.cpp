@@ -359,10 +359,7 @@ bool MovementList::focusedMovement(qint64* id)
 
 bool MovementList::allowed()
 {
-    if (data::isAdministrator())
-        return true;
-    ui::Prompts::warning(this, QStringLiteral("Uyarı"), QStringLiteral("Yetkiniz Yok !"));
-    return false;
+    return ui::Prompts::checkAccess(this, data::isAdministrator());
 }
 
 void MovementList::copyMovement()

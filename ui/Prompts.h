@@ -46,6 +46,14 @@ public:
     {
         message(parent, title, text, QMessageBox::Critical);
     }
+    // A command kept for administrators: says "Yetkiniz Yok !" unless
+    // granted, and returns granted.
+    static bool checkAccess(QWidget* parent, bool granted)
+    {
+        if (!granted)
+            warning(parent, QStringLiteral("Uyarı"), QStringLiteral("Yetkiniz Yok !"));
+        return granted;
+    }
 
     // Yes/No; returns true for Yes. defaultYes picks the button Enter presses.
     static bool question(QWidget* parent, const QString& title, const QString& text,
