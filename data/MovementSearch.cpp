@@ -30,10 +30,11 @@ bool isSet(const QVariant& v)
 // as they stand: the on-hand list hands over a product's own name, and
 // "Süt" must find the movements of "Süt" although the database upper-cases
 // its "ü" and the search text keeps it.
-QString productCondition(const QString& column, const QString& param, int maxTyped)
+QString productCondition(const QString& column, const QString& param, int maxTyped,
+                         const QString& typed)
 {
     return QStringLiteral("(%1 or %2 LIKE CAST(:%3 AS VARCHAR(%4)) ESCAPE '\\')")
-        .arg(ProductSearch::containsCondition(column, param, maxTyped), column,
+        .arg(ProductSearch::containsCondition(column, param, maxTyped, typed), column,
              param + AsStoredSuffix)
         .arg(maxTyped * 2 + 2);
 }
@@ -62,7 +63,8 @@ QString MovementSearch::sql() const
     };
     if (!documentNumber.isEmpty())
         condition(ProductSearch::containsCondition(QStringLiteral("stok_hareket.evrak_no"),
-                                                   DocumentParam, DocumentMaxLength));
+                                                   DocumentParam, DocumentMaxLength,
+                                                   documentNumber));
     if (hasPeriod())
         condition(QStringLiteral("stok_hareket.tarih between CAST(:%1 AS DATE) and "
                                  "CAST(:%2 AS DATE)")
@@ -77,7 +79,7 @@ QString MovementSearch::sql() const
                       .arg(UserMaxLength));
     if (!barcode.isEmpty()) {
         condition(productCondition(QStringLiteral("stok.barkod"), BarcodeParam,
-                                   ProductSearch::BarcodeMaxLength));
+                                   ProductSearch::BarcodeMaxLength, barcode));
         // Adds no row and drops none: a barcode that holds the typed text
         // either is that text or is longer than it. Said this way the engine
         // finds the few candidates through indexes (the barcode, its
@@ -90,7 +92,7 @@ QString MovementSearch::sql() const
     }
     if (!name.isEmpty())
         condition(productCondition(QStringLiteral("stok.stok_adi"), NameParam,
-                                   ProductSearch::NameMaxLength));
+                                   ProductSearch::NameMaxLength, name));
     if (isSet(category))
         condition(QStringLiteral("stok.kategori_id = :%1").arg(CategoryParam));
     sql += QStringLiteral(" order by stok_hareket.id");

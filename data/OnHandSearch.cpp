@@ -47,10 +47,10 @@ QString OnHandSearch::sql() const
     };
     if (!barcode.isEmpty())
         condition(ProductSearch::containsCondition(QStringLiteral("stok.barkod"), BarcodeParam,
-                                                   ProductSearch::BarcodeMaxLength));
+                                                   ProductSearch::BarcodeMaxLength, barcode));
     if (!name.isEmpty())
         condition(ProductSearch::containsCondition(QStringLiteral("stok.stok_adi"), NameParam,
-                                                   ProductSearch::NameMaxLength));
+                                                   ProductSearch::NameMaxLength, name));
     if (isSet(category))
         condition(QStringLiteral("stok.kategori_id = :%1").arg(CategoryParam));
     if (hasPeriod())

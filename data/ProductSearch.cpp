@@ -2,6 +2,8 @@
 
 #include "db/Dataset.h"
 
+#include <algorithm>
+
 namespace data {
 
 namespace {
@@ -20,10 +22,13 @@ bool hasCategory(const QVariant& category)
 // The pattern parameter is cast to a length that holds the longest escaped
 // text the box takes; otherwise the engine would give it the column's
 // length and refuse a longer pattern.
-QString ProductSearch::containsCondition(const QString& column, const QString& param, int maxTyped)
+QString ProductSearch::containsCondition(const QString& column, const QString& param, int maxTyped,
+                                         const QString& typed)
 {
-    return QStringLiteral("upper(%1) LIKE CAST(:%2 AS VARCHAR(%3)) ESCAPE '\\'")
-        .arg(column, param)
+    const bool caseless = std::all_of(typed.cbegin(), typed.cend(),
+                                      [](QChar c) { return c.toUpper() == c && c.toLower() == c; });
+    return QStringLiteral("%1 LIKE CAST(:%2 AS VARCHAR(%3)) ESCAPE '\\'")
+        .arg(caseless ? column : QStringLiteral("upper(%1)").arg(column), param)
         .arg(maxTyped * 2 + 2);
 }
 
@@ -56,9 +61,10 @@ QString ProductSearch::sql() const
         first = false;
     };
     if (!barcode.isEmpty())
-        condition(containsCondition(QStringLiteral("barkod"), BarcodeParam, BarcodeMaxLength));
+        condition(
+            containsCondition(QStringLiteral("barkod"), BarcodeParam, BarcodeMaxLength, barcode));
     if (!name.isEmpty())
-        condition(containsCondition(QStringLiteral("stok_adi"), NameParam, NameMaxLength));
+        condition(containsCondition(QStringLiteral("stok_adi"), NameParam, NameMaxLength, name));
     if (hasCategory(category))
         condition(QStringLiteral("kategori_id = :%1").arg(CategoryParam));
     switch (order) {

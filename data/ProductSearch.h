@@ -58,8 +58,13 @@ struct ProductSearch
     // The same for the text exactly as it stands, case and all.
     static QString literalPattern(const QString& text);
     // The condition that compares upper(column) with such a pattern bound
-    // as :param, for a box that takes up to maxTyped characters.
-    static QString containsCondition(const QString& column, const QString& param, int maxTyped);
+    // as :param, for a box that takes up to maxTyped characters. When the
+    // typed text has no letter with a case (a barcode's digits), the
+    // column is compared as it stands: upper() could change nothing the
+    // pattern matches, and leaving it out spares the engine a case
+    // conversion of every row it reads (a quarter of a barcode search).
+    static QString containsCondition(const QString& column, const QString& param, int maxTyped,
+                                     const QString& typed);
 };
 
 } // namespace data

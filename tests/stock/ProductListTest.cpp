@@ -204,6 +204,10 @@ private slots:
             << "abc"
             << ""
             << "" << 1 << QList<Row>{Terlik};
+        QTest::newRow("digits and a dash find a barcode with small letters around them")
+            << "-12"
+            << ""
+            << "" << 1 << QList<Row>{Terlik};
         QTest::newRow("a dotted capital İ is no I") << ""
                                                     << "SİYAH"
                                                     << "" << 1 << QList<Row>{};
