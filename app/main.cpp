@@ -9,7 +9,51 @@
 #include "sale/CapsLock.h"
 #include "sale/SaleScreen.h"
 
+#include <QDialog>
+#include <QEvent>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
 #include <memory>
+
+namespace {
+
+// For the start-up benchmark only, and only with VANTIRO_EXIT_AT_LOGIN set:
+// once the login window has been painted for the first time, the program
+// prints that moment (the system's monotonic clock, in nanoseconds) and
+// ends as if "İptal" had been pressed. The benchmark takes the time from
+// before it started the program to that moment.
+class LoginShownProbe : public QObject
+{
+public:
+    explicit LoginShownProbe(QDialog& login) : QObject(&login), m_login(login)
+    {
+        login.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_login && event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
+            // After the whole window is painted, children included.
+            QTimer::singleShot(0, this, [this] {
+                const auto now = std::chrono::steady_clock::now().time_since_epoch();
+                std::printf("login-shown %lld\n",
+                            static_cast<long long>(
+                                std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+                std::fflush(stdout);
+                m_login.reject();
+            });
+        }
+        return false;
+    }
+
+private:
+    QDialog& m_login;
+    bool m_seen = false;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -44,6 +88,8 @@ int main(int argc, char** argv)
     std::unique_ptr<QWidget> mainForm;
     {
         app::LoginDialog login;
+        if (qEnvironmentVariableIsSet("VANTIRO_EXIT_AT_LOGIN"))
+            new LoginShownProbe(login);
         if (login.exec() != QDialog::Accepted)
             return 0;
         mainForm.reset(login.takeMainForm());
