@@ -2,6 +2,7 @@
 #include "core/Decimal.h"
 #include "db/Connection.h"
 #include "db/Error.h"
+#include "db/Query.h"
 #include "db/Transaction.h"
 #include "tests/faults/SaleKillWorker.h"
 #include "tests/faults/SaleLedger.h"
@@ -223,6 +224,31 @@ private:
     qint64 m_value;
 };
 
+// With a server, the last request of a killed till may still be running
+// there: a commit it had sent is carried out although nobody waits for it
+// any more. The database is read once the server has let go of the till's
+// connection (with the embedded engine the kill took it along at once).
+bool tillHasLetGo(db::Connection& connection)
+{
+    const QString others = QStringLiteral(
+        "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+        "AND MON$SYSTEM_FLAG = 0");
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        // The monitoring tables hold still within a transaction: a new one
+        // for each look.
+        db::Transaction tr(connection);
+        const bool gone = db::queryValue(tr, others).toInt() == 0;
+        tr.commit();
+        if (gone)
+            return true;
+        if (waited.elapsed() > 60'000)
+            return false;
+        QThread::msleep(5);
+    }
+}
+
 } // namespace
 
 // A till is killed with SIGKILL, over and over, at random moments while it
@@ -341,6 +367,9 @@ private slots:
                                                              "kill"))
                                          .toUtf8());
                 auto connection = inst.connect(Database::Data);
+                if (!tillHasLetGo(*connection))
+                    problems.append(where + QStringLiteral(": the server still holds the killed "
+                                                           "till's connection after a minute"));
                 {
                     db::Transaction tr(*connection);
                     for (const QString& p : ledger.check(tr))
