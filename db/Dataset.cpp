@@ -257,7 +257,6 @@ void Dataset::keepFirstRow(bool row)
         return;
     Row r;
     r.packed = storePacked(m_scratch);
-    r.size = static_cast<std::uint32_t>(m_scratch.size());
     m_rows.push_back(std::move(r));
 }
 
@@ -352,7 +351,6 @@ int Dataset::fetchMore(int n)
             m_select->packRow(m_scratch);
             Row row;
             row.packed = storePacked(m_scratch);
-            row.size = static_cast<std::uint32_t>(m_scratch.size());
             if (insertAt == recordCount())
                 m_rows.push_back(std::move(row));
             else
@@ -415,7 +413,7 @@ QVariant Dataset::valueAt(int row, int column) const
         return static_cast<size_t>(column) < r.values->size()
                    ? (*r.values)[static_cast<size_t>(column)]
                    : QVariant();
-    return Statement::unpackValue(m_layout, r.packed, r.size, column);
+    return Statement::unpackValue(m_layout, r.packed, column);
 }
 
 const char* Dataset::storePacked(const std::string& bytes)
@@ -589,8 +587,7 @@ void Dataset::beginNewRow(int at)
         at = 0;
     if (at > recordCount())
         at = recordCount();
-    m_rows.insert(m_rows.begin() + at,
-                  Row{nullptr, 0, std::make_unique<std::vector<QVariant>>(row)});
+    m_rows.insert(m_rows.begin() + at, Row{nullptr, std::make_unique<std::vector<QVariant>>(row)});
     m_buffer = row;
     m_original.assign(m_columns.size(), QVariant());
     m_bufferChanged = false;
@@ -675,7 +672,6 @@ bool Dataset::rereadRow(int row, const QVariant& key)
             m_scratch.clear();
             r.packRow(m_scratch);
             target.packed = storePacked(m_scratch);
-            target.size = static_cast<std::uint32_t>(m_scratch.size());
         } else {
             // The refresh statement names other columns than the select:
             // match them by name and keep what it does not return.
@@ -712,7 +708,7 @@ void Dataset::post()
 
     const int row = m_editRow;
     m_rows[static_cast<size_t>(row)] =
-        Row{nullptr, 0, std::make_unique<std::vector<QVariant>>(m_buffer)};
+        Row{nullptr, std::make_unique<std::vector<QVariant>>(m_buffer)};
     const int k = fieldIndex(m_keyField);
     const QVariant key = k >= 0 ? m_buffer[static_cast<size_t>(k)] : QVariant();
     m_buffer.clear();

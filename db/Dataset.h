@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
-#include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -203,15 +203,16 @@ private:
     std::unique_ptr<Statement> m_insert, m_update, m_delete, m_refresh, m_generatorStmt;
     std::vector<Column> m_columns;
     // A held row: as fetched, in the select statement's compact form
-    // (decoded when a value is read), or as values once the program has
-    // written it.
+    // (decoded when a value is read; its length follows from the layout),
+    // or as values once the program has written it.
     struct Row
     {
         const char* packed = nullptr; // in m_arena
-        std::uint32_t size = 0;
         std::unique_ptr<std::vector<QVariant>> values;
     };
-    std::vector<Row> m_rows;
+    // In blocks rather than one array: a long list grows without moving the
+    // rows it holds, and touches no more memory than its rows take.
+    std::deque<Row> m_rows;
     // Packed rows live back to back in large blocks, so that fetching a row
     // costs no allocation of its own.
     std::vector<std::unique_ptr<char[]>> m_arena;

@@ -19,6 +19,47 @@ using codec::CharsetUtf8;
 using codec::load;
 using codec::store;
 
+namespace {
+
+// Bytes a fixed-size value takes; 0 for text and blobs. The same answer as
+// codec::fixedSize, inlined here because the packed rows ask it for every
+// column of every row.
+inline unsigned fixedWidth(unsigned type)
+{
+    switch (type) {
+    case SQL_SHORT:
+        return 2;
+    case SQL_LONG:
+    case SQL_FLOAT:
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME:
+        return 4;
+    case SQL_INT64:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+    case SQL_TIMESTAMP:
+        return 8;
+    case SQL_BOOLEAN:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// Characters of a fixed-length text value in use: the blank padding is
+// dropped, binary text keeps every byte.
+inline unsigned usedTextLength(const FieldSlot& s, const unsigned char* p)
+{
+    unsigned len = s.length;
+    if (s.charset != CharsetOctets) {
+        while (len > 0 && p[len - 1] == ' ')
+            --len;
+    }
+    return len;
+}
+
+} // namespace
+
 Statement::Statement(Transaction& tr, const QString& sql)
     : m_sql(sql), m_tr(&tr), m_attachment(tr.connection().attachment())
 {
@@ -268,80 +309,101 @@ bool Statement::sameOutputLayout(const Statement& other) const
 void Statement::packRow(std::string& out) const
 {
     // Per column: one flag byte (0 null, 1 value); then the value: fixed
-    // types as they are, text and blobs as a length and their bytes.
+    // types as they are, text and blobs as a length and their bytes. The
+    // row's size is worked out first, so that it is written in one piece
+    // (a row is packed for every fetched row of a list).
     const unsigned char* buf = m_outBuf.data();
+    std::vector<QByteArray> blobs;
+    size_t size = 0;
+    for (const Slot& s : m_outSlots) {
+        ++size;
+        if (load<short>(buf + s.nullOffset) != 0)
+            continue;
+        const unsigned char* p = buf + s.offset;
+        switch (s.type) {
+        case SQL_VARYING:
+            size += 2u + load<unsigned short>(p);
+            break;
+        case SQL_TEXT:
+            size += 2u + usedTextLength(s, p);
+            break;
+        case SQL_BLOB:
+            blobs.push_back(readBlobBytes(p));
+            size += 4u + static_cast<size_t>(blobs.back().size());
+            break;
+        default:
+            size += fixedWidth(s.type);
+            break;
+        }
+    }
+    const size_t start = out.size();
+    out.resize(start + size);
+    char* to = out.data() + start;
+    size_t blob = 0;
     for (const Slot& s : m_outSlots) {
         if (load<short>(buf + s.nullOffset) != 0) {
-            out.push_back('\0');
+            *to++ = '\0';
             continue;
         }
-        out.push_back('\1');
+        *to++ = '\1';
         const unsigned char* p = buf + s.offset;
         switch (s.type) {
         case SQL_VARYING: {
-            const unsigned short len = load<unsigned short>(p);
-            out.append(reinterpret_cast<const char*>(p), 2u + len);
+            const unsigned n = 2u + load<unsigned short>(p);
+            std::memcpy(to, p, n);
+            to += n;
             break;
         }
         case SQL_TEXT: {
-            unsigned len = s.length;
-            if (s.charset != CharsetOctets) {
-                while (len > 0 && p[len - 1] == ' ')
-                    --len;
-            }
-            const unsigned short l16 = static_cast<unsigned short>(len);
-            out.append(reinterpret_cast<const char*>(&l16), 2);
-            out.append(reinterpret_cast<const char*>(p), len);
+            const unsigned len = usedTextLength(s, p);
+            store<unsigned short>(reinterpret_cast<unsigned char*>(to),
+                                  static_cast<unsigned short>(len));
+            std::memcpy(to + 2, p, len);
+            to += 2 + len;
             break;
         }
         case SQL_BLOB: {
-            const QByteArray bytes = readBlobBytes(p);
+            const QByteArray& bytes = blobs[blob++];
             const std::uint32_t len = static_cast<std::uint32_t>(bytes.size());
-            out.append(reinterpret_cast<const char*>(&len), 4);
-            out.append(bytes.constData(), len);
+            store<std::uint32_t>(reinterpret_cast<unsigned char*>(to), len);
+            if (len > 0)
+                std::memcpy(to + 4, bytes.constData(), len);
+            to += 4 + len;
             break;
         }
         default: {
-            const unsigned n = codec::fixedSize(s);
-            out.append(reinterpret_cast<const char*>(p), n);
+            const unsigned n = fixedWidth(s.type);
+            std::memcpy(to, p, n);
+            to += n;
             break;
         }
         }
     }
 }
 
-QVariant Statement::unpackValue(const std::vector<Slot>& layout, const char* packed, size_t size,
-                                int column)
+QVariant Statement::unpackValue(const std::vector<Slot>& layout, const char* packed, int column)
 {
+    // The columns before the wanted one are stepped over by their lengths.
     const unsigned char* p = reinterpret_cast<const unsigned char*>(packed);
-    const unsigned char* end = p + size;
-    for (int i = 0; i <= column && p < end; ++i) {
-        const Slot& s = layout[static_cast<size_t>(i)];
-        const bool present = *p++ != 0;
-        if (!present) {
-            if (i == column)
-                return QVariant();
+    for (int i = 0; i < column; ++i) {
+        const unsigned type = layout[static_cast<size_t>(i)].type;
+        if (*p++ == 0)
             continue;
-        }
-        unsigned len;
-        const unsigned char* data;
-        if (s.type == SQL_VARYING || s.type == SQL_TEXT) {
-            len = load<unsigned short>(p);
-            data = p + 2;
-            p = data + len;
-        } else if (s.type == SQL_BLOB) {
-            len = load<std::uint32_t>(p);
-            data = p + 4;
-            p = data + len;
-        } else {
-            len = codec::fixedSize(s);
-            data = p;
-            p += len;
-        }
-        if (i == column)
-            return codec::decodeValue(s, data, len);
+        if (type == SQL_VARYING || type == SQL_TEXT)
+            p += 2u + load<unsigned short>(p);
+        else if (type == SQL_BLOB)
+            p += 4u + load<std::uint32_t>(p);
+        else
+            p += fixedWidth(type);
     }
-    return QVariant();
+    if (*p++ == 0)
+        return QVariant();
+    const Slot& s = layout[static_cast<size_t>(column)];
+    if (s.type == SQL_VARYING || s.type == SQL_TEXT)
+        return codec::decodeValue(s, p + 2, load<unsigned short>(p));
+    if (s.type == SQL_BLOB)
+        return codec::decodeValue(s, p + 4, load<std::uint32_t>(p));
+    return codec::decodeValue(s, p, fixedWidth(s.type));
 }
 
 QVariant Statement::value(int column) const
@@ -353,15 +415,9 @@ QVariant Statement::value(int column) const
     switch (s.type) {
     case SQL_VARYING:
         return codec::decodeValue(s, p + 2, load<unsigned short>(p));
-    case SQL_TEXT: {
+    case SQL_TEXT:
         // Fixed-length text arrives blank-padded: drop the padding.
-        unsigned len = s.length;
-        if (s.charset != CharsetOctets) {
-            while (len > 0 && p[len - 1] == ' ')
-                --len;
-        }
-        return codec::decodeValue(s, p, len);
-    }
+        return codec::decodeValue(s, p, usedTextLength(s, p));
     case SQL_BLOB: {
         const QByteArray bytes = readBlobBytes(p);
         return codec::decodeValue(s, reinterpret_cast<const unsigned char*>(bytes.constData()),

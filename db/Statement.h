@@ -67,8 +67,7 @@ public:
     // use (text without its unused room, blobs read in full), appended to
     // out. A dataset holds its rows so and decodes a value when asked.
     void packRow(std::string& out) const;
-    static QVariant unpackValue(const std::vector<Slot>& layout, const char* packed, size_t size,
-                                int column);
+    static QVariant unpackValue(const std::vector<Slot>& layout, const char* packed, int column);
 
 private:
     void describe(Firebird::IMessageMetadata* meta, std::vector<Slot>& out) const;

@@ -40,6 +40,17 @@ void refuseCommitsOfMarkedRows(ScratchDatabase& s)
                           "EXCEPTION E_REFUSED; END"));
 }
 
+// Same type and same value; a decimal also keeps its scale.
+bool sameReading(const QVariant& a, const QVariant& b)
+{
+    if (a.typeId() != b.typeId() || a.isNull() != b.isNull())
+        return false;
+    if (a.typeId() == qMetaTypeId<Decimal>())
+        return a.value<Decimal>().units() == b.value<Decimal>().units() &&
+               a.value<Decimal>().scale() == b.value<Decimal>().scale();
+    return a == b;
+}
+
 } // namespace
 
 class TestDbLayer : public QObject
@@ -348,6 +359,98 @@ private slots:
         ds.fetchAll();
         QCOMPARE(ds.recordCount(), 5000);
         QVERIFY(fetched.count() >= 2);
+    }
+
+    // A dataset holds the rows it fetched in a compact form and decodes a
+    // value when it is read. Every column of every row must read as the
+    // statement delivered it, whatever the columns before it hold: nulls,
+    // empty and padded text, long blobs. Enough rows to fill several
+    // storage blocks, and a row started among them.
+    void heldRowsReadAsFetched_data()
+    {
+        QTest::addColumn<QString>("select");
+        QTest::newRow("every column of the table")
+            << QStringLiteral("select * from item order by id");
+        QTest::newRow("other types, nulls among them") << QStringLiteral(
+            "select id, cast(code as char(10) character set octets) as raw_code, "
+            "cast(null as integer) as nothing, cast(mod(id, 30000) as smallint) as small, "
+            "cast(id as bigint) * 1000000007 as big, cast(id as double precision) / 7 as dbl, "
+            "cast(id as float) / 3 as flt, mod(id, 2) = 0 as even, "
+            "cast(note as blob sub_type 0) as raw_note, name, "
+            "cast(price as numeric(9,2)) as short_price from item order by id");
+    }
+
+    void heldRowsReadAsFetched()
+    {
+        QFETCH(QString, select);
+        ScratchDatabase s;
+        s.exec(QStringLiteral(
+            "execute block as declare i int = 0; begin while (i < 2000) do begin i = i + 1; "
+            "insert into item (id, name, code, qty, price, day_, at_, stamp, note, \"MINIMUM\") "
+            "values (:i, "
+            "case mod(:i, 4) when 0 then null when 1 then '' "
+            "else 'ürün ' || lpad('', mod(:i, 50), 'ş') end, "
+            "case mod(:i, 3) when 0 then null when 1 then 'K' || mod(:i, 7) else ' ' end, "
+            "case mod(:i, 5) when 0 then null else :i * 1.5 - 1000 end, "
+            "case mod(:i, 7) when 0 then null else :i / 3.0 end, "
+            "case mod(:i, 2) when 0 then null else dateadd(:i day to date '2026-01-01') end, "
+            "case mod(:i, 3) when 1 then null else time '10:20:30.1234' end, "
+            "case mod(:i, 6) when 0 then null else timestamp '2026-12-13 23:59:59.9' end, "
+            "case when mod(:i, 500) = 0 then cast(lpad('', 12000, 'ğ') as blob sub_type 1) "
+            "|| lpad('', 12000, 'ü') when mod(:i, 4) = 2 then null when mod(:i, 4) = 3 then '' "
+            "else 'not ' || :i end, "
+            "case mod(:i, 9) when 0 then null else :i end); end end"));
+        db::Transaction tr(s.connection());
+        std::vector<std::vector<QVariant>> expected;
+        db::Query q(tr, select);
+        q.execute();
+        const int columns = static_cast<int>(q.columns().size());
+        for (; !q.eof(); q.next()) {
+            std::vector<QVariant> row;
+            for (int c = 0; c < columns; ++c)
+                row.push_back(q.field(c).variant());
+            expected.push_back(std::move(row));
+        }
+        QCOMPARE(expected.size(), size_t(2000));
+
+        db::Dataset ds(tr);
+        ds.setSelectSql(select);
+        ds.open();
+        ds.fetchAll();
+        // The first difference, or an empty text.
+        auto differenceIn = [&](int heldFrom, int expectedFrom, int count) -> QString {
+            for (int r = 0; r < count; ++r) {
+                for (int c = 0; c < columns; ++c) {
+                    const QVariant held = ds.valueAt(heldFrom + r, c);
+                    const QVariant& want =
+                        expected[static_cast<size_t>(expectedFrom + r)][static_cast<size_t>(c)];
+                    if (!sameReading(held, want))
+                        return QStringLiteral("row %1, column %2: %3 instead of %4")
+                            .arg(expectedFrom + r)
+                            .arg(ds.columns()[static_cast<size_t>(c)].name,
+                                 held.toString().left(40), want.toString().left(40));
+                }
+            }
+            return {};
+        };
+        QString diff;
+        QCOMPARE(ds.recordCount(), 2000);
+        diff = differenceIn(0, 0, 2000);
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+
+        // A row started in the middle moves the later ones on by one, and
+        // cancelling it puts them back.
+        ds.moveTo(1000);
+        ds.insert();
+        QCOMPARE(ds.recordCount(), 2001);
+        QVERIFY(ds.valueAt(1000, 0).isNull());
+        diff = differenceIn(0, 0, 1000);
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+        diff = differenceIn(1001, 1000, 1000);
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+        ds.cancel();
+        diff = differenceIn(0, 0, 2000);
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
     }
 
     void removeAndRefreshKeepPosition()
