@@ -261,7 +261,9 @@ bool tillHasLetGo(db::Connection& connection)
 // left.
 //
 // VANTIRO_KILL_COUNT sets the number of kills (300), VANTIRO_KILL_SEED the
-// seed of the moments and the till's choices (printed, to replay a run).
+// seed of the moments and the till's choices (printed, to replay a run:
+// the same delays and the same scans; where a delay ends up still depends
+// on how fast the machine is at the time).
 class SaleKillTest : public QObject
 {
     Q_OBJECT
@@ -272,7 +274,8 @@ private slots:
         const int kills = static_cast<int>(environmentNumber("VANTIRO_KILL_COUNT", 300));
         const quint64 seed =
             environmentNumber("VANTIRO_KILL_SEED", QRandomGenerator::system()->generate64());
-        std::printf("sale_kills: seed %llu (VANTIRO_KILL_SEED=%llu replays this run)\n",
+        std::printf("sale_kills: seed %llu (VANTIRO_KILL_SEED=%llu repeats its moments and "
+                    "choices)\n",
                     static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
         std::fflush(stdout);
         QElapsedTimer runTime;
@@ -385,12 +388,15 @@ private slots:
             }
         }
 
+        const SaleLedger::CutOff scans = ledger.cutOffScans();
+        const SaleLedger::CutOff sales = ledger.cutOffSales();
         std::printf("sale_kills: kills %d, seed %llu, inconsistencies %lld; kills landed in "
-                    "login %d, scan %d, completion %d, idle %d; %d sales booked, %d lines "
-                    "scanned; %.1f s\n",
+                    "login %d, scan %d (line stored %d, not %d), completion %d (sale stored "
+                    "%d, not %d), idle %d; %d sales booked, %d lines scanned; %.1f s\n",
                     kills, static_cast<unsigned long long>(seed),
-                    static_cast<long long>(problems.size()), landed[0], landed[1], landed[2],
-                    landed[3], ledger.bookedSales(), ledger.scannedLines(),
+                    static_cast<long long>(problems.size()), landed[0], landed[1], scans.stored,
+                    scans.lost, landed[2], sales.stored, sales.lost, landed[3],
+                    ledger.bookedSales(), ledger.scannedLines(),
                     static_cast<double>(runTime.elapsed()) / 1000.0);
         std::fflush(stdout);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.mid(0, 5).join(u'\n')));

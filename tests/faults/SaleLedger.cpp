@@ -262,6 +262,10 @@ QStringList SaleLedger::check(db::Transaction& tr)
                                 .arg(have.id)
                                 .arg(describe(have)));
     }
+    if (m_phase == Phase::Scan)
+        ++(unshown > 0 ? m_cutOffScans.stored : m_cutOffScans.lost);
+    if (m_phase == Phase::Booking)
+        ++(expected.size() > m_sales.size() ? m_cutOffSales.stored : m_cutOffSales.lost);
 
     // On hand: what the on-hand list shows is the opening stock less what
     // was sold, and the sum of the movements.

@@ -54,6 +54,15 @@ public:
 
     int bookedSales() const { return static_cast<int>(m_sales.size()); }
     int scannedLines() const { return m_scannedLines; }
+    // Of the steps a kill cut off, how many were stored all the same (the
+    // kill came after the commit) and how many were not.
+    struct CutOff
+    {
+        int stored = 0;
+        int lost = 0;
+    };
+    CutOff cutOffScans() const { return m_cutOffScans; }
+    CutOff cutOffSales() const { return m_cutOffSales; }
 
 private:
     QMap<QString, qint64> m_products;
@@ -67,4 +76,6 @@ private:
     qint64 m_scanning = 0; // the product of the scan in progress
     QString m_bookingNumber;
     int m_scannedLines = 0;
+    CutOff m_cutOffScans;
+    CutOff m_cutOffSales;
 };
