@@ -43,6 +43,9 @@ Cause causeOf(const Error& e)
         case EPERM:
         case EROFS:
             return Cause::NotWritable;
+        case ENOSPC:
+        case EDQUOT:
+            return Cause::DiskFull;
         default:
             break;
         }
@@ -50,6 +53,9 @@ Cause causeOf(const Error& e)
         const QString& m = e.message();
         if (m.contains(QLatin1String("No such file or directory")))
             return Cause::FileMissing;
+        if (m.contains(QLatin1String("No space left on device")) ||
+            m.contains(QLatin1String("Disk quota exceeded")))
+            return Cause::DiskFull;
         if (m.contains(QLatin1String("Permission denied")) ||
             m.contains(QLatin1String("Read-only file system")))
             return Cause::NotWritable;
@@ -67,7 +73,8 @@ QString fileInMessage(const QString& message)
     static const QRegularExpression patterns[] = {
         QRegularExpression(QStringLiteral("for file \"([^\"]+)\"")),
         QRegularExpression(QStringLiteral("file (.+) is not a valid database")),
-        QRegularExpression(QStringLiteral("access to database (\\S+)")),
+        // To the end of the line: folders are often named with blanks.
+        QRegularExpression(QStringLiteral("access to database ([^\\r\\n]+)")),
     };
     for (const QRegularExpression& re : patterns) {
         const auto m = re.match(message);
@@ -122,6 +129,13 @@ ErrorText errorText(const Error& e, const QString& database)
     }
     case Cause::FileMissing:
         t.sentence = QStringLiteral("Veri tabanı dosyası bulunamadı: %1").arg(file);
+        break;
+    case Cause::DiskFull:
+        // What failed was not stored: the engine undoes the statement, and
+        // the callers' transactions roll back.
+        t.sentence = QStringLiteral("%1 dosyasının bulunduğu diskte yer kalmadı; veri tabanına "
+                                    "yazılamadı. Diskte yer açıp tekrar deneyin.")
+                         .arg(file);
         break;
     case Cause::Other:
         t.sentence = e.message();

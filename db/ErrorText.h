@@ -10,7 +10,8 @@ namespace db {
 // meets when a database is opened get one plain Turkish sentence: a file
 // that is not a database or is damaged, a file that may not be written, the
 // program already running on this computer, a server that refuses the
-// account or cannot be reached, a missing file. The engine's own text stays
+// account or cannot be reached, a missing file. So does a disk that has
+// run full while the program works. The engine's own text stays
 // as the detail (for a "details" part of a message box, or a log).
 struct ErrorText
 {
@@ -22,7 +23,8 @@ struct ErrorText
         AlreadyOpen,
         LoginRefused,
         ServerUnreachable,
-        FileMissing
+        FileMissing,
+        DiskFull
     };
 
     Cause cause = Cause::Other;
