@@ -3,10 +3,12 @@
 #include "core/ProgramPaths.h"
 
 #include <QDir>
+#include <QList>
 #include <QPainter>
 #include <QSettings>
 #include <QUrl>
 #include <cmath>
+#include <utility>
 
 namespace data {
 
@@ -72,6 +74,14 @@ bool LabelCalibration::save(const QString& printerName, const LabelCalibration& 
     QDir().mkpath(core::ProgramPaths::settingsDir());
     QSettings ini(filePath(), QSettings::IniFormat);
     ini.beginGroup(Group);
+    // What the file holds, to put back when it cannot be written: the
+    // values set stay in memory for the whole program, which would go on
+    // printing with a calibration the user has been told is not saved.
+    ini.beginGroup(keyOf(printerName));
+    QList<std::pair<QString, QVariant>> stored;
+    for (const QString& key : ini.childKeys())
+        stored.append({key, ini.value(key)});
+    ini.endGroup();
     if (calibration.isNeutral()) {
         ini.remove(keyOf(printerName));
     } else {
@@ -81,10 +91,16 @@ bool LabelCalibration::save(const QString& printerName, const LabelCalibration& 
         ini.setValue(QStringLiteral("Olcek"), calibration.scale);
         ini.endGroup();
     }
-    ini.endGroup();
     ini.sync();
-    if (ini.status() != QSettings::NoError)
+    if (ini.status() != QSettings::NoError) {
+        ini.remove(keyOf(printerName));
+        ini.beginGroup(keyOf(printerName));
+        for (const auto& [key, value] : stored)
+            ini.setValue(key, value);
+        ini.endGroup();
         return fail(QStringLiteral("Ayar dosyası yazılamadı: %1").arg(filePath()));
+    }
+    ini.endGroup();
     return true;
 }
 
