@@ -40,6 +40,32 @@ bool isDone(db::Connection& connection, const SchemaStep& step)
     return done;
 }
 
+// Which of the steps are done. Every login asks this, and nearly always
+// every step is done: one statement in one read-only transaction answers it
+// for all of them, instead of a transaction and a prepare per step.
+QList<bool> doneSteps(db::Connection& connection, const QList<SchemaStep>& steps)
+{
+    QList<bool> done(steps.size(), false);
+    if (steps.isEmpty())
+        return done;
+    QStringList checks;
+    for (qsizetype i = 0; i < steps.size(); ++i)
+        checks << QStringLiteral("select %1 from rdb$database where exists (%2)")
+                      .arg(i)
+                      .arg(steps[i].done);
+    db::Transaction tr(connection);
+    tr.setReadOnly(true);
+    db::Query q(tr, checks.join(QStringLiteral(" union all ")));
+    for (q.execute(); !q.eof(); q.next()) {
+        const int i = q.field(0).asInt();
+        if (i >= 0 && i < done.size())
+            done[i] = true;
+    }
+    q.close();
+    tr.commit();
+    return done;
+}
+
 } // namespace
 
 const QList<SchemaStep>& SchemaUpgrade::shopSteps()
@@ -85,8 +111,10 @@ QStringList SchemaUpgrade::upgradeShop(db::Connection& connection)
 QStringList SchemaUpgrade::run(db::Connection& connection, const QList<SchemaStep>& steps)
 {
     QStringList ran;
-    for (const SchemaStep& step : steps) {
-        if (isDone(connection, step))
+    const QList<bool> done = doneSteps(connection, steps);
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const SchemaStep& step = steps[i];
+        if (done[i])
             continue;
         try {
             db::Transaction tr(connection);

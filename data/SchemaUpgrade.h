@@ -16,13 +16,16 @@ namespace data {
 // program, without a separate tool.
 //
 // Every step is idempotent: it names a catalogue query that finds it done,
-// and is skipped then. Each runs in its own transaction, so a step that
-// fails leaves the others in place.
+// and is skipped then. The queries of all steps are asked together, in one
+// statement, since every login asks them. Each step runs in its own
+// transaction, so a step that fails leaves the others in place.
 struct SchemaStep
 {
     QString name; // what it adds, for the log and the error
-    QString done; // a select that returns a row once the step is in place
-    QString ddl;  // the statement that puts it in place
+    // A select that returns a row once the step is in place (it is asked
+    // inside "exists (...)", so it has no order and no trailing ";").
+    QString done;
+    QString ddl; // the statement that puts it in place
     // An index only speeds things up: a shop keeps working without it, so
     // a failure (another till holding the table, say) is logged and the
     // step is tried at the next login. A column the program writes is
