@@ -41,6 +41,9 @@ constexpr qint64 DiskSize = 16 * 1024 * 1024;
 // till (1) never sees them.
 constexpr int FillerTill = 99;
 
+const char* const MouseNotAccepted =
+    "Mouse event \"MouseRelease\" not accepted by receiving widget";
+
 } // namespace
 
 class DiskFullTest : public QObject
@@ -271,6 +274,8 @@ private slots:
 
         auto& d = openPayment();
         QTest::keyClicks(d.receivedBox, QStringLiteral("50"));
+        // The error stops the click's handling.
+        QTest::ignoreMessage(QtWarningMsg, MouseNotAccepted);
         QTest::mouseClick(d.okButton, Qt::LeftButton);
         checkFullDiskPrompt();
         // Nothing of the sale is stored, the receipt number is not used up,

@@ -42,9 +42,9 @@ MountedFolder::~MountedFolder()
     unmount();
 }
 
-QString MountedFolder::skipReason()
+QString MountedFolder::skipReason(bool databases)
 {
-    if (!testsupport::TestInstallation::serverHost().isEmpty())
+    if (databases && !testsupport::TestInstallation::serverHost().isEmpty())
         return QStringLiteral("The databases lie where the database server keeps them: no "
                               "folder of the test's own can fill up under them.");
     if (geteuid() != 0)

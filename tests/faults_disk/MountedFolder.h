@@ -10,7 +10,8 @@
 //
 // Mounting needs root and a system that allows it, and a database opened
 // through a server lies where the server keeps it: skipReason() says why
-// the cases cannot run here (empty when they can).
+// the cases cannot run here (empty when they can), and mount() fails on a
+// system that refuses.
 class MountedFolder
 {
 public:
@@ -19,7 +20,8 @@ public:
     MountedFolder(const MountedFolder&) = delete;
     MountedFolder& operator=(const MountedFolder&) = delete;
 
-    static QString skipReason();
+    // databases: whether the test puts databases on the file system.
+    static QString skipReason(bool databases = true);
     // Gives the process a mount table of its own, so that whatever it
     // mounts is gone when it ends, even by a crash, and nobody else sees
     // it. Called at the start of main, before any thread exists; a system

@@ -67,12 +67,15 @@ private:
         QApplication::setActiveWindow(form.get());
         return *form;
     }
-    void logIn(app::LoginDialog& f)
+    void refusedLogIn(app::LoginDialog& f)
     {
         f.companyBox->setEditText(QStringLiteral("01"));
         f.userBox->setText(QStringLiteral("admin"));
         f.passwordBox->setText(QStringLiteral("admin"));
         f.rememberBox->setChecked(true);
+        // Every login here is refused: the error stops the click's handling.
+        QTest::ignoreMessage(QtWarningMsg,
+                             "Mouse event \"MouseRelease\" not accepted by receiving widget");
         QTest::mouseClick(f.okButton, Qt::LeftButton);
     }
     void checkPrompt(int count, const QString& sentence)
@@ -121,7 +124,7 @@ private slots:
             inst->companyDatabasePath() + QStringLiteral(" dosyasına yazma izni yok.");
         checkPrompt(1, sentence);
         QCOMPARE(f.companyBox->count(), 0);
-        logIn(f);
+        refusedLogIn(f);
         QCOMPARE(prompts->count(), 2);
         QCOMPARE(prompts->last().icon, QMessageBox::Critical);
         checkNotLoggedIn(f);
@@ -143,12 +146,12 @@ private slots:
         QVERIFY(prompts->isEmpty());
         QCOMPARE(f.companyBox->count(), 1);
         const QString sentence = folder + QStringLiteral("/DATA01.Fdb dosyasına yazma izni yok.");
-        logIn(f);
+        refusedLogIn(f);
         checkPrompt(1, sentence);
         checkNotLoggedIn(f);
         QVERIFY(!data::shop().connection.isOpen());
         // Once more: the same answer, at once.
-        logIn(f);
+        refusedLogIn(f);
         checkPrompt(2, sentence);
         checkNotLoggedIn(f);
     }

@@ -91,7 +91,7 @@ private slots:
     {
         QFETCH(bool, readOnly);
         QFETCH(bool, login);
-        if (const QString why = MountedFolder::skipReason(); !why.isEmpty())
+        if (const QString why = MountedFolder::skipReason(false); !why.isEmpty())
             QSKIP(qPrintable(why));
         const QString settings = core::ProgramPaths::settingsDir();
         const QString loginIni = core::ProgramPaths::loginIniPath();
