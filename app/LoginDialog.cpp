@@ -249,6 +249,21 @@ void LoginDialog::readLoginIni()
 void LoginDialog::login()
 {
     auto& firma = data::company();
+    // The company database did not open when the window was shown (a
+    // folder that may not be written, say): it is opened again, so that
+    // the cause is named again, or the login goes on once it is mended.
+    // What the user typed stays.
+    if (!firma.connection.isOpen()) {
+        const QString company = companyBox->currentText();
+        const QString user = userBox->text();
+        const QString password = passwordBox->text();
+        const bool remember = rememberBox->isChecked();
+        onShow();
+        companyBox->setEditText(company);
+        userBox->setText(user);
+        passwordBox->setText(password);
+        rememberBox->setChecked(remember);
+    }
     firma.users.close();
     firma.users.open();
     firma.companies.close();

@@ -94,6 +94,15 @@ bool MountedFolder::remountReadOnly()
     return true;
 }
 
+bool MountedFolder::remountWritable()
+{
+    if (::mount(nullptr, QFile::encodeName(m_dir).constData(), nullptr, MS_REMOUNT, nullptr) != 0) {
+        m_error = systemError("remount writable");
+        return false;
+    }
+    return true;
+}
+
 QString MountedFolder::fillerPath() const
 {
     return m_dir + QStringLiteral("/dolgu.bin");

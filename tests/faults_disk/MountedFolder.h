@@ -33,6 +33,7 @@ public:
     bool mount(const QString& dir, qint64 bytes);
     // Nothing may be open for writing on it (close the databases first).
     bool remountReadOnly();
+    bool remountWritable();
     // Writes a filler file until the disk refuses more; true when it is full.
     bool fill();
     // Deletes the filler: the disk has room again.

@@ -114,7 +114,9 @@ private slots:
         inst.reset();
     }
 
-    // The company database: the login cannot list the companies.
+    // The company database: the login cannot list the companies, and says
+    // why again at every try; once the folder may be written again, the
+    // next try logs in.
     void companyDatabase()
     {
         if (!mountReadOnly(inst->databaseDir()))
@@ -125,9 +127,18 @@ private slots:
         checkPrompt(1, sentence);
         QCOMPARE(f.companyBox->count(), 0);
         refusedLogIn(f);
-        QCOMPARE(prompts->count(), 2);
-        QCOMPARE(prompts->last().icon, QMessageBox::Critical);
+        checkPrompt(2, sentence);
         checkNotLoggedIn(f);
+        // What was typed stays for the next try.
+        QCOMPARE(f.companyBox->currentText(), QStringLiteral("01"));
+        QCOMPARE(f.userBox->text(), QStringLiteral("admin"));
+        QCOMPARE(f.passwordBox->text(), QStringLiteral("admin"));
+
+        QVERIFY2(disk->remountWritable(), qPrintable(disk->errorString()));
+        QTest::mouseClick(f.okButton, Qt::LeftButton);
+        QCOMPARE(prompts->count(), 2);
+        QVERIFY(f.mainForm());
+        QVERIFY(QFile::exists(core::ProgramPaths::loginIniPath()));
     }
 
     // The shop's data database, in a folder of its own: the companies are
