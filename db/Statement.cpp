@@ -21,31 +21,6 @@ using codec::store;
 
 namespace {
 
-// Bytes a fixed-size value takes; 0 for text and blobs. The same answer as
-// codec::fixedSize, inlined here because the packed rows ask it for every
-// column of every row.
-inline unsigned fixedWidth(unsigned type)
-{
-    switch (type) {
-    case SQL_SHORT:
-        return 2;
-    case SQL_LONG:
-    case SQL_FLOAT:
-    case SQL_TYPE_DATE:
-    case SQL_TYPE_TIME:
-        return 4;
-    case SQL_INT64:
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT:
-    case SQL_TIMESTAMP:
-        return 8;
-    case SQL_BOOLEAN:
-        return 1;
-    default:
-        return 0;
-    }
-}
-
 // Characters of a fixed-length text value in use: the blank padding is
 // dropped, binary text keeps every byte.
 inline unsigned usedTextLength(const FieldSlot& s, const unsigned char* p)
@@ -332,7 +307,7 @@ void Statement::packRow(std::string& out) const
             size += 4u + static_cast<size_t>(blobs.back().size());
             break;
         default:
-            size += fixedWidth(s.type);
+            size += codec::fixedSize(s.type);
             break;
         }
     }
@@ -372,7 +347,7 @@ void Statement::packRow(std::string& out) const
             break;
         }
         default: {
-            const unsigned n = fixedWidth(s.type);
+            const unsigned n = codec::fixedSize(s.type);
             std::memcpy(to, p, n);
             to += n;
             break;
@@ -394,7 +369,7 @@ QVariant Statement::unpackValue(const std::vector<Slot>& layout, const char* pac
         else if (type == SQL_BLOB)
             p += 4u + load<std::uint32_t>(p);
         else
-            p += fixedWidth(type);
+            p += codec::fixedSize(type);
     }
     if (*p++ == 0)
         return QVariant();
@@ -403,7 +378,7 @@ QVariant Statement::unpackValue(const std::vector<Slot>& layout, const char* pac
         return codec::decodeValue(s, p + 2, load<unsigned short>(p));
     if (s.type == SQL_BLOB)
         return codec::decodeValue(s, p + 4, load<std::uint32_t>(p));
-    return codec::decodeValue(s, p, fixedWidth(s.type));
+    return codec::decodeValue(s, p, codec::fixedSize(s.type));
 }
 
 QVariant Statement::value(int column) const

@@ -184,28 +184,6 @@ void describeColumn(const FieldSlot& s, Column& c)
     }
 }
 
-unsigned fixedSize(const FieldSlot& s)
-{
-    switch (s.type) {
-    case SQL_SHORT:
-        return 2;
-    case SQL_LONG:
-    case SQL_FLOAT:
-    case SQL_TYPE_DATE:
-    case SQL_TYPE_TIME:
-        return 4;
-    case SQL_INT64:
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT:
-    case SQL_TIMESTAMP:
-        return 8;
-    case SQL_BOOLEAN:
-        return 1;
-    default:
-        return 0;
-    }
-}
-
 QVariant decodeValue(const FieldSlot& s, const unsigned char* p, unsigned len)
 {
     switch (s.type) {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstring>
+#include <ibase.h>
 
 namespace db::codec {
 
@@ -34,8 +35,33 @@ template <typename T> void store(unsigned char* p, T v)
 // length in characters.
 void describeColumn(const FieldSlot& s, Column& c);
 
-// Bytes a fixed-size value takes; 0 for text and blobs.
-unsigned fixedSize(const FieldSlot& s);
+// Bytes a fixed-size value of an engine type takes; 0 for text and blobs.
+// Inline: the packed rows ask it for every column of every row.
+constexpr unsigned fixedSize(unsigned type)
+{
+    switch (type) {
+    case SQL_SHORT:
+        return 2;
+    case SQL_LONG:
+    case SQL_FLOAT:
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME:
+        return 4;
+    case SQL_INT64:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+    case SQL_TIMESTAMP:
+        return 8;
+    case SQL_BOOLEAN:
+        return 1;
+    default:
+        return 0;
+    }
+}
+inline unsigned fixedSize(const FieldSlot& s)
+{
+    return fixedSize(s.type);
+}
 
 // A value from its bytes: for text the characters only (without length
 // word or padding), for a blob its content.
