@@ -10,6 +10,10 @@
 // measured apart, as the time of a one-row change and its commit on the
 // cached shop on disk beside the same on the RAM copy. BENCH_ON_DISK=1 runs
 // the scans on the disk copy instead; BENCH_SCANS sets their number.
+//
+// The window is shown and painted, as at a till: before each side's scan the
+// event loop runs (untimed). BENCH_SETTLE=0 leaves that out, so that every
+// scan finds the caches as the one before left them.
 
 #include "bench/support/BenchShop.h"
 #include "bench/support/RawConnection.h"
@@ -262,8 +266,10 @@ int run(const QString& shopPath, const QString& diskPath, bool onDisk)
         screen.scanBox->setText(nextCode());
         screen.scan();
     };
-    for (int i = 0; i < BasketLines - 1; ++i)
+    for (int i = 0; i < BasketLines - 1; ++i) {
         scanOurs();
+        QCoreApplication::processEvents();
+    }
 
     // The same steps through the data layer alone, without the window.
     db::Query lookupQ(dm.tillTransaction), totalQ(dm.listTransaction);
@@ -367,8 +373,17 @@ int run(const QString& shopPath, const QString& diskPath, bool onDisk)
             return id;
         };
 
+        // Before a scan the till's event loop has run: it painted and did
+        // the work the widgets left for later. It runs before each side's
+        // scan, untimed, so that each starts as a scan at a till does.
+        const bool settles = qEnvironmentVariable("BENCH_SETTLE") != QLatin1String("0");
+        auto settle = [settles] {
+            if (settles)
+                QCoreApplication::processEvents();
+        };
         QElapsedTimer t;
         for (int i = 0; i < Scans + Warmup; ++i) {
+            settle();
             t.start();
             scanOurs();
             double us = micros(t);
@@ -377,6 +392,7 @@ int run(const QString& shopPath, const QString& diskPath, bool onDisk)
             screen.basket.last();
             screen.basket.remove(); // back to 49 lines, untimed
 
+            settle();
             t.start();
             scanData();
             us = micros(t);
@@ -386,6 +402,7 @@ int run(const QString& shopPath, const QString& diskPath, bool onDisk)
             basketDs.remove();
             dm.basketTransaction.commitRetaining();
 
+            settle();
             t.start();
             const int id = scanRaw();
             us = micros(t);
@@ -426,8 +443,11 @@ int run(const QString& shopPath, const QString& diskPath, bool onDisk)
         }
     }
 
-    std::printf("\nscan path: a basket of %d lines, %zu scans, the shop %s\n", BasketLines,
-                ours.count(), onDisk ? "on disk" : "in RAM (/dev/shm)");
+    std::printf("\nscan path: a basket of %d lines, %zu scans, the shop %s, %s\n", BasketLines,
+                ours.count(), onDisk ? "on disk" : "in RAM (/dev/shm)",
+                qEnvironmentVariable("BENCH_SETTLE") != QLatin1String("0")
+                    ? "event loop run before each scan"
+                    : "no event loop between scans");
     std::printf("  %-34s %9s %9s   %s\n", "", "median ms", "p99 ms", "target");
     row("scan (sale screen)", ours, "p99 <= 5 ms");
     row("scan (data layer)", dataPath, "");
