@@ -14,6 +14,7 @@
 #include "sale/QuantityDialog.h"
 #include "sale/WindowRegistry.h"
 #include "ui/CommandButton.h"
+#include "ui/GridModel.h"
 #include "ui/GridView.h"
 #include "ui/NumberEdit.h"
 #include "ui/Prompts.h"
@@ -318,6 +319,9 @@ void SaleScreen::buildUi()
     basketGrid->setRowSelect(true);
     basketGrid->setEditable(false);
     basketGrid->setDataset(&basket);
+    // The basket is read again after every scan: the grid keeps its layout
+    // through it instead of building it again each time.
+    basketGrid->model()->setRereadAsChanges(true);
 
     auto* middle = new QHBoxLayout;
     middle->addLayout(column);
@@ -431,6 +435,28 @@ void SaleScreen::updateTotal()
     totalBox->setText(core::NumberFormatter::format(m_total, TotalPattern));
 }
 
+// The labels change once a second, lines may come faster: a text is read
+// back into a date or time once.
+QDate SaleScreen::shownDate()
+{
+    const QString text = dateLabel->text();
+    if (text != m_dateText) {
+        m_dateText = text;
+        m_date = QDate::fromString(text, core::DateDisplayFormat);
+    }
+    return m_date;
+}
+
+QTime SaleScreen::shownTime()
+{
+    const QString text = timeLabel->text();
+    if (text != m_timeText) {
+        m_timeText = text;
+        m_time = QTime::fromString(text, core::TimeDisplayFormat);
+    }
+    return m_time;
+}
+
 QString SaleScreen::userFullName() const
 {
     return data::company().userFullName();
@@ -498,18 +524,19 @@ QString SaleScreen::addLine(qint64 productId, const QString& barcode, const core
     if (const QString refused = data::BasketLine::check(quantity, price); !refused.isEmpty())
         return refused;
     openBasket();
-    QDate tarih = QDate::fromString(dateLabel->text(), core::DateDisplayFormat);
-    QTime saat = QTime::fromString(timeLabel->text(), core::TimeDisplayFormat);
+    QDate tarih = shownDate();
+    QTime saat = shownTime();
     if (!tarih.isValid())
         tarih = core::Clock::today();
     if (!saat.isValid())
         saat = core::Clock::currentTime();
 
-    basket.append();
     {
-        // The new line is filled in before anybody looks at it: views hear
-        // of it once, when it is posted.
+        // The new line is started and filled in before anybody looks at
+        // it: the grid hears of it once, from the re-read below, instead of
+        // laying itself out for the new row and again for the re-read.
         const QSignalBlocker quiet(&basket);
+        basket.append();
         basket.field(QStringLiteral("TARIH")).setValue(tarih);
         basket.field(QStringLiteral("SAAT")).setValue(saat);
         basket.field(QStringLiteral("EVRAK_NO")).setValue(receiptNumberLabel->text());

@@ -4,6 +4,8 @@
 #include "db/Dataset.h"
 #include "db/Query.h"
 
+#include <QDate>
+#include <QTime>
 #include <QWidget>
 #include <functional>
 
@@ -132,6 +134,9 @@ private:
     void openBasket();
     void emptyBasket();
     QString userFullName() const;
+    // The date and time the labels show, as stamped on a new line.
+    QDate shownDate();
+    QTime shownTime();
 
     CommandRibbon* m_ribbon;
     std::function<void()> m_productPicker;
@@ -139,6 +144,9 @@ private:
     core::Decimal m_total;
     bool m_finishAllowed = false;
     bool m_shown = false;
+    QString m_dateText, m_timeText;
+    QDate m_date;
+    QTime m_time;
 };
 
 } // namespace sale

@@ -109,17 +109,48 @@ void GridModel::onRowsAboutToReset()
     if (m_resetting)
         return;
     m_resetting = true;
-    beginResetModel();
+    // Meanwhile the views may still ask for the rows they know: the dataset
+    // answers for rows it no longer holds with empty values.
+    m_rereading = m_rereadAsChanges && m_dataset && m_dataset->isActive();
+    if (!m_rereading)
+        beginResetModel();
 }
 
 void GridModel::onRowsReset()
 {
+    if (m_rereading) {
+        m_rereading = false;
+        m_resetting = false;
+        const std::vector<int> before = m_fields;
+        resolveFields();
+        if (m_dataset && m_dataset->isActive() && m_fields == before &&
+            m_dataset->recordCount() >= m_rows) {
+            passOnAsChanges(m_dataset->recordCount());
+            return;
+        }
+        // Other columns came, or fewer rows, which may take the views'
+        // current row with them: the views start over after all.
+    }
     if (!m_resetting)
         beginResetModel();
     m_rows = (m_dataset && m_dataset->isActive()) ? m_dataset->recordCount() : 0;
     resolveFields();
     m_resetting = false;
     endResetModel();
+}
+
+// The rows at the places the views know are told changed, the ones beyond
+// the old end added.
+void GridModel::passOnAsChanges(int rows)
+{
+    const int before = m_rows;
+    if (rows > before) {
+        beginInsertRows({}, before, rows - 1);
+        m_rows = rows;
+        endInsertRows();
+    }
+    if (before > 0 && !m_columns.isEmpty())
+        emit dataChanged(index(0, 0), index(before - 1, columnCount() - 1));
 }
 
 void GridModel::onRowsFetched(int first, int last)

@@ -39,6 +39,13 @@ public:
     void setEditable(bool editable);
     bool isEditable() const { return m_editable; }
 
+    // A re-read of the dataset that keeps its columns reaches the views as
+    // changed, added and removed rows instead of a reset, so that they keep
+    // their layout, header and selection instead of building them again.
+    // For a short list read again after every change (the till's basket);
+    // a long list is served better by the reset.
+    void setRereadAsChanges(bool on) { m_rereadAsChanges = on; }
+
     // Rows fetched per step while scrolling.
     void setFetchBatch(int rows) { m_batch = rows > 0 ? rows : 1; }
     int fetchBatch() const { return m_batch; }
@@ -78,6 +85,7 @@ private:
     void onRowRemoved(int row);
     void onRowChanged(int row);
     void onFormatChanged();
+    void passOnAsChanges(int rows);
 
     QList<GridColumn> m_columns;
     std::vector<int> m_fields; // dataset field per column
@@ -87,6 +95,8 @@ private:
     int m_batch = 256;
     bool m_editable = false;
     bool m_resetting = false;
+    bool m_rereadAsChanges = false;
+    bool m_rereading = false; // a re-read to pass on as changes is under way
 };
 
 } // namespace ui

@@ -190,6 +190,83 @@ private slots:
                                      QStringLiteral("Süt")}));
     }
 
+    // A scan shows the basket as the database holds it for this till, also
+    // when something else changed it since the last read: the grid after
+    // the scan matches a basket read afresh, and the new line is current.
+    void scanShowsTheStoredBasket_data()
+    {
+        QTest::addColumn<QString>("change"); // run on another connection
+        QTest::addColumn<QString>("code");   // then scanned
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("total");
+        const QString elmaId =
+            QStringLiteral("(SELECT ID FROM STOK WHERE BARKOD = '%1')").arg(Elma);
+        const QString sutId = QStringLiteral("(SELECT ID FROM STOK WHERE BARKOD = '%1')").arg(Sut);
+        QTest::newRow("quantity changed elsewhere")
+            << QStringLiteral("UPDATE TMP_SATIS SET MIKTAR = 3 WHERE STOK_ID = %1").arg(elmaId)
+            << Ekmek
+            << QStringList{QStringLiteral("Elma"), QStringLiteral("Süt"), QStringLiteral("Ekmek")}
+            << QStringLiteral("25,25 ");
+        QTest::newRow("line deleted elsewhere")
+            << QStringLiteral("DELETE FROM TMP_SATIS WHERE STOK_ID = %1").arg(sutId) << Ekmek
+            << QStringList{QStringLiteral("Elma"), QStringLiteral("Ekmek")}
+            << QStringLiteral("7,50 ");
+        QTest::newRow("product renamed in the office")
+            << QStringLiteral("UPDATE STOK SET STOK_ADI = 'Yeşil Elma' WHERE BARKOD = '%1'")
+                   .arg(Elma)
+            << Ekmek
+            << QStringList{QStringLiteral("Yeşil Elma"), QStringLiteral("Süt"),
+                           QStringLiteral("Ekmek")}
+            << QStringLiteral("20,25 ");
+        QTest::newRow("price changed in the office")
+            << QStringLiteral("UPDATE STOK SET SATIS_FIYAT = 3 WHERE BARKOD = '%1'").arg(Elma)
+            << Elma
+            << QStringList{QStringLiteral("Elma"), QStringLiteral("Süt"), QStringLiteral("Elma")}
+            << QStringLiteral("18,25 ");
+        QTest::newRow("line of another till")
+            << QStringLiteral("INSERT INTO TMP_SATIS (ID, STOK_ID, MIKTAR, FIYAT, GIRIS_CIKIS, "
+                              "KASA_NO) VALUES (NEXT VALUE FOR GEN_TMP_SATIS_ID, %1, 1, 2.5, 2, 2)")
+                   .arg(elmaId)
+            << Ekmek
+            << QStringList{QStringLiteral("Elma"), QStringLiteral("Süt"), QStringLiteral("Ekmek")}
+            << QStringLiteral("20,25 ");
+    }
+    void scanShowsTheStoredBasket()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, code);
+        QFETCH(QStringList, names);
+        QFETCH(QString, total);
+        till->login();
+        auto& s = till->openSaleScreen();
+        auto shown = [&s] {
+            QStringList rows;
+            for (int row = 0; row < s.grid()->rowCount(); ++row) {
+                QStringList cells;
+                for (const char* field : {"STOK_ADI", "MIKTAR", "FIYAT", "TUTAR"})
+                    cells << s.grid()->text(row, QLatin1String(field));
+                rows << cells.join(u'|');
+            }
+            return rows;
+        };
+        scan(Elma);
+        scan(Sut);
+        till->exec(Database::Data, change);
+        scan(code);
+
+        const QStringList afterScan = shown();
+        QCOMPARE(afterScan.size(), names.size());
+        for (int row = 0; row < names.size(); ++row)
+            QCOMPARE(s.grid()->text(row, QStringLiteral("STOK_ADI")), names[row]);
+        QCOMPARE(this->total(), total);
+        QCOMPARE(s.grid()->currentRow(), names.size() - 1);
+        QCOMPARE(s.basket.currentIndex(), names.size() - 1);
+        QCOMPARE(QApplication::focusWidget(), s.scanBox);
+        s.basket.close();
+        s.basket.open();
+        QCOMPARE(shown(), afterScan);
+    }
+
     void hostileCodes_data()
     {
         QTest::addColumn<QString>("typed");

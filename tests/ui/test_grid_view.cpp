@@ -245,6 +245,54 @@ private slots:
         QCOMPARE(g.centerView()->columnWidth(0), 100);
     }
 
+    // A grid told to take re-reads as changes shows the re-read rows as a
+    // reset would. Changed and added rows come without a reset; fewer rows
+    // reset the views, as the current row could go with them, and so does
+    // closing the dataset.
+    void rereadPassedOnAsChanges_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("resets"); // before the dataset closes
+        QTest::newRow("row changed") << "update stok set stok_adi = 'Değişti' where id = 2"
+                                     << QStringList{"Ürün 0001", "Değişti", "Ürün 0003"} << 2 << 0;
+        QTest::newRow("row removed")
+            << "delete from stok where id = 2" << QStringList{"Ürün 0001", "Ürün 0003"} << 1 << 1;
+        QTest::newRow("row added")
+            << "insert into stok (id, stok_adi) values (4, 'Yeni')"
+            << QStringList{"Ürün 0001", "Ürün 0002", "Ürün 0003", "Yeni"} << 2 << 0;
+    }
+    void rereadPassedOnAsChanges()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, names);
+        QFETCH(int, current);
+        QFETCH(int, resets);
+        GridFixture f;
+        QVERIFY2(f.isValid(), qPrintable(f.error()));
+        f.addProducts(3);
+        auto ds = f.open(QStringLiteral("select * from stok order by id"));
+        GridView g;
+        g.setColumns({GridColumn(QStringLiteral("Ürün Adı"), QStringLiteral("STOK_ADI"))});
+        g.setDataset(ds.get());
+        g.model()->setRereadAsChanges(true);
+        showGrid(g);
+        ds->moveTo(2);
+        QSignalSpy resetSpy(g.model(), &QAbstractItemModel::modelReset);
+
+        db::execSql(f.transaction(), change);
+        ds->fullRefresh();
+        QCOMPARE(texts(g, QStringLiteral("STOK_ADI")), names);
+        QCOMPARE(ds->currentIndex(), current);
+        QCOMPARE(g.currentRow(), current);
+        QCOMPARE(resetSpy.count(), resets);
+
+        ds->close();
+        QCOMPARE(g.rowCount(), 0);
+        QCOMPARE(resetSpy.count(), resets + 1);
+    }
+
     void filterRowNarrowsRowsAndFooter_data()
     {
         QTest::addColumn<QString>("field");
