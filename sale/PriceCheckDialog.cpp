@@ -94,12 +94,9 @@ void PriceCheckDialog::showPrice(const QVariant& price)
 void PriceCheckDialog::lookup()
 {
     const QString typed = barcodeBox->text();
-    if (const QString refused = data::ProductCode::refusal(typed); !refused.isEmpty()) {
-        ui::Prompts::warning(this, QStringLiteral("Uyarı"), refused);
-        barcodeBox->setFocus();
-        barcodeBox->selectAll();
+    if (!ui::Prompts::checkTyped({{barcodeBox, QStringLiteral("Barkodda")}},
+                                 data::ProductCode::refusal))
         return;
-    }
     productSearch.close();
     productSearch.clearSql();
     // The typed text goes in as a parameter, never into the statement. It

@@ -195,17 +195,10 @@ void ProductPicker::search()
 {
     const QString barcode = barcodeBox->text();
     const QString name = nameBox->text();
-    const std::pair<QLineEdit*, QString> boxes[] = {{barcodeBox, QStringLiteral("Barkodda")},
-                                                    {nameBox, QStringLiteral("Ürün adında")}};
-    for (const auto& [box, where] : boxes) {
-        if (const QString refused = data::ProductCode::refusal(box->text(), where);
-            !refused.isEmpty()) {
-            warn(refused);
-            box->setFocus();
-            box->selectAll();
-            return;
-        }
-    }
+    if (!ui::Prompts::checkTyped(
+            {{barcodeBox, QStringLiteral("Barkodda")}, {nameBox, QStringLiteral("Ürün adında")}},
+            data::ProductCode::refusal))
+        return;
 
     results.close();
     data::ProductSearch criteria;

@@ -310,18 +310,11 @@ void MovementList::loadChoices()
 
 void MovementList::search()
 {
-    const std::pair<QLineEdit*, QString> boxes[] = {{documentBox, QStringLiteral("Evrak noda")},
-                                                    {barcodeBox, QStringLiteral("Barkodda")},
-                                                    {nameBox, QStringLiteral("Ürün adında")}};
-    for (const auto& [box, where] : boxes) {
-        if (const QString refused = data::ProductCode::refusal(box->text(), where);
-            !refused.isEmpty()) {
-            ui::Prompts::warning(this, QStringLiteral("Uyarı"), refused);
-            box->setFocus();
-            box->selectAll();
-            return;
-        }
-    }
+    if (!ui::Prompts::checkTyped({{documentBox, QStringLiteral("Evrak noda")},
+                                  {barcodeBox, QStringLiteral("Barkodda")},
+                                  {nameBox, QStringLiteral("Ürün adında")}},
+                                 data::ProductCode::refusal))
+        return;
     if (!fromBox->checkTyped(QStringLiteral("Evrak Tarihi")) ||
         !toBox->checkTyped(QStringLiteral("Evrak Tarihi")))
         return;

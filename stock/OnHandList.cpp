@@ -241,17 +241,10 @@ void OnHandList::loadCategories()
 
 void OnHandList::search()
 {
-    const std::pair<QLineEdit*, QString> boxes[] = {{barcodeBox, QStringLiteral("Barkodda")},
-                                                    {nameBox, QStringLiteral("Ürün adında")}};
-    for (const auto& [box, where] : boxes) {
-        if (const QString refused = data::ProductCode::refusal(box->text(), where);
-            !refused.isEmpty()) {
-            ui::Prompts::warning(this, QStringLiteral("Uyarı"), refused);
-            box->setFocus();
-            box->selectAll();
-            return;
-        }
-    }
+    if (!ui::Prompts::checkTyped(
+            {{barcodeBox, QStringLiteral("Barkodda")}, {nameBox, QStringLiteral("Ürün adında")}},
+            data::ProductCode::refusal))
+        return;
     if (!fromBox->checkTyped(QStringLiteral("Tarih")) ||
         !toBox->checkTyped(QStringLiteral("Tarih")))
         return;

@@ -293,17 +293,10 @@ void ProductList::setProductCard(std::function<void(CardMode)> open)
 void ProductList::search()
 {
     // A character the columns cannot hold would only fail in the engine.
-    const std::pair<QLineEdit*, QString> boxes[] = {{barcodeBox, QStringLiteral("Barkodda")},
-                                                    {nameBox, QStringLiteral("Ürün adında")}};
-    for (const auto& [box, where] : boxes) {
-        if (const QString refused = data::ProductCode::refusal(box->text(), where);
-            !refused.isEmpty()) {
-            ui::Prompts::warning(this, QStringLiteral("Uyarı"), refused);
-            box->setFocus();
-            box->selectAll();
-            return;
-        }
-    }
+    if (!ui::Prompts::checkTyped(
+            {{barcodeBox, QStringLiteral("Barkodda")}, {nameBox, QStringLiteral("Ürün adında")}},
+            data::ProductCode::refusal))
+        return;
 
     data::ProductSearch criteria;
     criteria.barcode = barcodeBox->text();

@@ -85,6 +85,21 @@ void Prompts::message(QWidget* parent, const QString& title, const QString& text
     current().message(parent, p);
 }
 
+bool Prompts::checkTyped(std::initializer_list<std::pair<QLineEdit*, QString>> boxes,
+                         const TypedCheck& check)
+{
+    for (const auto& [box, where] : boxes) {
+        const QString refused = check(box->text(), where);
+        if (refused.isEmpty())
+            continue;
+        warning(box->window(), QStringLiteral("Uyarı"), refused);
+        box->setFocus();
+        box->selectAll();
+        return false;
+    }
+    return true;
+}
+
 bool Prompts::question(QWidget* parent, const QString& title, const QString& text,
                        QMessageBox::Icon icon, bool defaultYes)
 {

@@ -2,9 +2,13 @@
 
 #include "ui/PromptHandler.h"
 
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <initializer_list>
+#include <utility>
 
 class QWidget;
 
@@ -46,6 +50,13 @@ public:
     {
         message(parent, title, text, QMessageBox::Critical);
     }
+    // Checks what each box holds with check(text, where), where is the
+    // box's name as the message words it ("Barkodda"). The first refusal
+    // is shown as a warning and the cursor put in that box, all of it
+    // selected, to be typed again. True when every box passes.
+    using TypedCheck = std::function<QString(const QString& text, const QString& where)>;
+    static bool checkTyped(std::initializer_list<std::pair<QLineEdit*, QString>> boxes,
+                           const TypedCheck& check);
     // A command kept for administrators: says "Yetkiniz Yok !" unless
     // granted, and returns granted.
     static bool checkAccess(QWidget* parent, bool granted)
