@@ -479,12 +479,9 @@ void SaleScreen::scan()
         quantityBox->setFocus();
         return;
     }
-    if (const QString refused = data::ProductCode::refusal(barkod); !refused.isEmpty()) {
-        ui::Prompts::warning(this, QStringLiteral("Uyarı"), refused);
-        scanBox->setFocus();
-        scanBox->selectAll();
+    if (!ui::Prompts::checkTyped({{scanBox, QStringLiteral("Barkodda")}},
+                                 data::ProductCode::refusal))
         return;
-    }
     openBasket();
 
     bool found = false;
@@ -505,9 +502,18 @@ void SaleScreen::scan()
     }
 
     const core::Decimal miktar = quantityBox->value().value_or(core::Decimal::fromInt(1));
-    const QString refused =
-        addLine(productLookup.field(QStringLiteral("ID")).asInt64(), barkod,
-                productLookup.field(QStringLiteral("SATIS_FIYAT")).asDecimal(), miktar);
+    QString refused;
+    try {
+        refused = addLine(productLookup.field(QStringLiteral("ID")).asInt64(), barkod,
+                          productLookup.field(QStringLiteral("SATIS_FIYAT")).asDecimal(), miktar);
+    } catch (...) {
+        // The database refused the line (a full disk, a lost server): the
+        // code stays selected, so that the next scan replaces it instead of
+        // being appended to it.
+        scanBox->setFocus();
+        scanBox->selectAll();
+        throw;
+    }
     if (!refused.isEmpty()) {
         ui::Prompts::warning(this, QStringLiteral("Uyarı"), refused);
         quantityBox->setFocus();

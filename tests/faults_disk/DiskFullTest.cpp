@@ -231,8 +231,10 @@ private slots:
         auto& s = start();
         refusedScan(Elma);
         checkFullDiskPrompt();
-        // No line on screen or in the table; the code stays in the box.
-        QCOMPARE(s.scanBox->text(), Elma);
+        // No line on screen or in the table; the code stays in the box,
+        // selected, so that the next scan replaces it.
+        QCOMPARE(s.scanBox->selectedText(), Elma);
+        QCOMPARE(QApplication::focusWidget(), s.scanBox);
         QCOMPARE(s.grid()->rowCount(), 0);
         QCOMPARE(ownLines(), 0);
         QCOMPARE(s.totalBox->text(), QStringLiteral("0,00 "));
@@ -240,7 +242,6 @@ private slots:
 
         // Room again: the same screen goes on, and the sale completes.
         QVERIFY(disk->freeSpace());
-        s.scanBox->clear();
         scan(Elma);
         scan(Sut);
         QCOMPARE(prompts->count(), 1);
