@@ -145,6 +145,10 @@ private slots:
     // listed, the login refuses to go on.
     void dataDatabase()
     {
+        // Asked before the database is moved: through a server there is no
+        // file of the test's own to move.
+        if (const QString why = MountedFolder::skipReason(); !why.isEmpty())
+            QSKIP(qPrintable(why));
         const QString folder = inst->databaseDir() + QStringLiteral("/Kasa");
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(QFile::rename(inst->dataDatabasePath(), folder + QStringLiteral("/DATA01.Fdb")));
