@@ -7,6 +7,7 @@
 #include "data/DatasetRowsReportSource.h"
 #include "db/Dataset.h"
 #include "report-ui/ReportRunner.h"
+#include "ui/Caption.h"
 #include "ui/CommandButton.h"
 #include "ui/DateBox.h"
 #include "ui/GridView.h"
@@ -230,13 +231,8 @@ void CashBook::buildPage(Tab tab)
     p.startBox->setObjectName(QStringLiteral("startBox"));
     p.endBox = new ui::DateBox(periodBox);
     p.endBox->setObjectName(QStringLiteral("endBox"));
-    auto* startLabel = new QLabel(QStringLiteral("Başlangıç Tarihi :"), periodBox);
-    startLabel->setBuddy(p.startBox->editor);
-    auto* endLabel = new QLabel(QStringLiteral("Bitiş Tarihi :"), periodBox);
-    endLabel->setBuddy(p.endBox->editor);
-    // A label names only its siblings: the editors sit inside their boxes.
-    p.startBox->editor->setAccessibleName(startLabel->text());
-    p.endBox->editor->setAccessibleName(endLabel->text());
+    QLabel* startLabel = ui::caption(QStringLiteral("Başlangıç Tarihi :"), p.startBox, periodBox);
+    QLabel* endLabel = ui::caption(QStringLiteral("Bitiş Tarihi :"), p.endBox, periodBox);
     periodLayout->addWidget(startLabel);
     periodLayout->addWidget(p.startBox);
     periodLayout->addWidget(endLabel);

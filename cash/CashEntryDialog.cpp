@@ -4,6 +4,7 @@
 #include "core/DisplayText.h"
 #include "data/DataModules.h"
 #include "db/Dataset.h"
+#include "ui/Caption.h"
 #include "ui/CommandButton.h"
 #include "ui/DateBox.h"
 #include "ui/NumberEdit.h"
@@ -109,16 +110,7 @@ void CashEntryDialog::buildUi()
 
     auto* form = new QFormLayout(general);
     auto addRow = [&](const QString& caption, QWidget* box) {
-        auto* label = new QLabel(caption, general);
-        // The label names the control that takes the typing; it names only
-        // its siblings, so a box inside another is named by hand.
-        if (QWidget* typing = box->focusProxy()) {
-            label->setBuddy(typing);
-            typing->setAccessibleName(caption);
-        } else {
-            label->setBuddy(box);
-        }
-        form->addRow(label, box);
+        form->addRow(ui::caption(caption, box, general), box);
     };
     addRow(QStringLiteral("Makbuz Tarihi :"), dateBox);
     addRow(QStringLiteral("Evrak No :"), documentBox);

@@ -4,6 +4,7 @@
 #include "core/DisplayText.h"
 #include "core/NumberFormat.h"
 #include "data/DataModules.h"
+#include "ui/Caption.h"
 #include "ui/CommandButton.h"
 #include "ui/DateBox.h"
 #include "ui/NumberEdit.h"
@@ -190,14 +191,7 @@ void MovementEntry::buildUi()
     fields->addWidget(barcodeLabel, row++, 0, 1, 2);
     fields->addWidget(nameLabel, row++, 0, 1, 2);
     auto addRow = [&](const QString& caption, QWidget* box) {
-        auto* label = new QLabel(caption, this);
-        // A box made of several widgets is named on the one that takes the
-        // typing.
-        QWidget* typing = box->focusProxy() ? box->focusProxy() : box;
-        label->setBuddy(typing);
-        typing->setAccessibleName(caption);
-        box->setAccessibleName(caption);
-        fields->addWidget(label, row, 0);
+        fields->addWidget(ui::caption(caption, box, this), row, 0);
         fields->addWidget(box, row, 1);
         ++row;
     };

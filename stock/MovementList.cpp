@@ -6,6 +6,7 @@
 #include "data/ProductSearch.h"
 #include "db/TransactionGuard.h"
 #include "stock/MovementEntry.h"
+#include "ui/Caption.h"
 #include "ui/CommandButton.h"
 #include "ui/DateBox.h"
 #include "ui/GridView.h"
@@ -38,21 +39,6 @@ void fillCodes(QComboBox* box, const QList<std::pair<QString, int>>& codes)
     box->addItem(QStringLiteral("Tümü"));
     for (const auto& [text, code] : codes)
         box->addItem(text, code);
-}
-
-// A caption that names its box: a screen reader reads a lookup box by the
-// label beside it.
-QLabel* caption(const QString& text, QWidget* box, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    // A box made of several widgets is named on the one that takes the typing.
-    QWidget* typing = box->focusProxy() ? box->focusProxy() : box;
-    label->setBuddy(typing);
-    typing->setAccessibleName(text);
-    box->setAccessibleName(text);
-    if (auto* lookup = qobject_cast<QComboBox*>(box))
-        lookup->view()->setAccessibleName(text);
-    return label;
 }
 
 } // namespace
@@ -158,13 +144,13 @@ void MovementList::buildUi()
     auto pair = [&](int row, const QString& text, QWidget* left, QWidget* right,
                     const QString& rightCaption = {}) {
         if (left->accessibleName() == text)
-            boxes->addWidget(caption(text, left, this), row, 0);
+            boxes->addWidget(ui::caption(text, left, this), row, 0);
         else
             boxes->addWidget(new QLabel(text, this), row, 0);
         boxes->addWidget(left, row, 1);
         if (right) {
             boxes->addWidget(rightCaption.isEmpty() ? new QLabel(QStringLiteral("/"), this)
-                                                    : caption(rightCaption, right, this),
+                                                    : ui::caption(rightCaption, right, this),
                              row, 2);
             boxes->addWidget(right, row, 3);
         }

@@ -5,6 +5,7 @@
 #include "data/ProductCode.h"
 #include "data/ProductSearch.h"
 #include "stock/MovementList.h"
+#include "ui/Caption.h"
 #include "ui/CommandButton.h"
 #include "ui/DateBox.h"
 #include "ui/GridView.h"
@@ -102,16 +103,7 @@ void OnHandList::buildUi()
     auto* boxes = new QGridLayout;
     int row = 0;
     auto addRow = [&](const QString& text, QWidget* box, QWidget* second) {
-        auto* label = new QLabel(text, this);
-        // A box made of several widgets is named on the one that takes the
-        // typing.
-        QWidget* typing = box->focusProxy() ? box->focusProxy() : box;
-        label->setBuddy(typing);
-        typing->setAccessibleName(text);
-        box->setAccessibleName(text);
-        if (auto* lookup = qobject_cast<QComboBox*>(box))
-            lookup->view()->setAccessibleName(text);
-        boxes->addWidget(label, row, 0);
+        boxes->addWidget(ui::caption(text, box, this), row, 0);
         if (second) {
             auto* both = new QHBoxLayout;
             both->addWidget(box);
