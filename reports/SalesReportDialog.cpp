@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "data/DataModules.h"
 #include "report-ui/ReportRunner.h"
+#include "ui/Caption.h"
 #include "ui/CommandButton.h"
 #include "ui/DateBox.h"
 #include "ui/Prompts.h"
@@ -62,22 +63,13 @@ void SalesReportDialog::buildUi()
     userBox = new QComboBox(this);
     userBox->setObjectName(QStringLiteral("userBox"));
     userBox->setMinimumWidth(220);
-    userBox->view()->setAccessibleName(QStringLiteral("Kullanıcı :"));
 
     auto* form = new QFormLayout;
     const std::pair<QString, QWidget*> rows[] = {{QStringLiteral("Başlangıç Tarihi :"), startBox},
                                                  {QStringLiteral("Bitiş Tarihi :"), endBox},
                                                  {QStringLiteral("Kullanıcı :"), userBox}};
-    // Each caption names its box, read out as it is shown.
-    for (const auto& [caption, box] : rows) {
-        auto* label = new QLabel(caption, this);
-        auto* dateBox = qobject_cast<ui::DateBox*>(box);
-        QWidget* field = dateBox ? static_cast<QWidget*>(dateBox->editor) : box;
-        label->setBuddy(field);
-        // A box inside the date box is not found by its caption on its own.
-        field->setAccessibleName(caption);
-        form->addRow(label, box);
-    }
+    for (const auto& [caption, box] : rows)
+        form->addRow(ui::caption(caption, box, this), box);
 
     reportButton = ui::commandButton(QStringLiteral("Raporla"), "reportButton", this);
     cancelButton = ui::commandButton(QStringLiteral("İptal"), "cancelButton", this);
@@ -155,17 +147,12 @@ SalesReportQuery::Range SalesReportDialog::range() const
     return r;
 }
 
-bool SalesReportDialog::checkBox(ui::DateBox* box, const QString& caption)
-{
-    return box->checkTyped(caption);
-}
-
 void SalesReportDialog::runReport()
 {
     // A day typed in part or one that does not exist is not taken for an
     // empty box: the person corrects it, nothing is lost.
-    if (!checkBox(startBox, QStringLiteral("Başlangıç Tarihi")) ||
-        !checkBox(endBox, QStringLiteral("Bitiş Tarihi")))
+    if (!startBox->checkTyped(QStringLiteral("Başlangıç Tarihi")) ||
+        !endBox->checkTyped(QStringLiteral("Bitiş Tarihi")))
         return;
     const SalesReportQuery::Range r = range();
     if (!r.from.isValid() || !r.to.isValid()) {

@@ -58,7 +58,6 @@ protected:
 private:
     void buildUi();
     void loadUsers();
-    bool checkBox(ui::DateBox* box, const QString& caption);
 
     Report m_report;
 };
