@@ -246,8 +246,8 @@ int main(int argc, char** argv)
 
     // 2. Open a dataset over all products and read its first 100 rows;
     // 3. read 100,000 rows. The dataset keeps the rows it has read, and so
-    // does the raw side (see RawRows).
-    auto rawRead = [&](int rows, ProductRow& r) {
+    // does the raw side (see RawRows); the forward-only side keeps nothing.
+    auto rawReadRows = [&](int rows, ProductRow& r, bool keep) {
         RawRows kept;
         IStatement* stmt = raw.prepare(ListSql);
         IMessageMetadata* out = stmt->getOutputMetadata(&raw.status);
@@ -256,27 +256,16 @@ int main(int argc, char** argv)
         IResultSet* rs = stmt->openCursor(&raw.status, raw.tra, nullptr, nullptr, out, 0);
         for (int i = 0; i < rows && rs->fetchNext(&raw.status, outBuf.data()) == IStatus::RESULT_OK;
              ++i) {
-            kept.keep(fields, outBuf.data());
+            if (keep)
+                kept.keep(fields, outBuf.data());
             readRaw(fields, outBuf.data(), r);
         }
         rs->close(&raw.status);
         out->release();
         stmt->free(&raw.status);
     };
-    // The forward-only side, which keeps nothing.
-    auto rawStream = [&](int rows, ProductRow& r) {
-        IStatement* stmt = raw.prepare(ListSql);
-        IMessageMetadata* out = stmt->getOutputMetadata(&raw.status);
-        std::vector<unsigned char> outBuf(out->getMessageLength(&raw.status));
-        const auto fields = describe(raw.status, out);
-        IResultSet* rs = stmt->openCursor(&raw.status, raw.tra, nullptr, nullptr, out, 0);
-        for (int i = 0; i < rows && rs->fetchNext(&raw.status, outBuf.data()) == IStatus::RESULT_OK;
-             ++i)
-            readRaw(fields, outBuf.data(), r);
-        rs->close(&raw.status);
-        out->release();
-        stmt->free(&raw.status);
-    };
+    auto rawRead = [&](int rows, ProductRow& r) { rawReadRows(rows, r, true); };
+    auto rawStream = [&](int rows, ProductRow& r) { rawReadRows(rows, r, false); };
     auto oursRead = [&](int rows, ProductRow& r) {
         db::Dataset ds(tr);
         ds.setSelectSql(QString::fromLatin1(ListSql));
