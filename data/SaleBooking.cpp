@@ -10,7 +10,6 @@
 
 #include <QThread>
 #include <QVariantMap>
-#include <ibase.h>
 
 namespace data {
 
@@ -39,13 +38,6 @@ const QString MovementCopy =
     TillLines;
 const QString BasketDelete = QStringLiteral("Delete From TMP_SATIS") + TillLines;
 
-// Another till holds the settings row while it books its own sale.
-bool isLockConflict(const db::Error& e)
-{
-    return e.hasCode(isc_lock_conflict) || e.hasCode(isc_update_conflict) ||
-           e.hasCode(isc_deadlock);
-}
-
 } // namespace
 
 SaleBooking::SaleBooking(ShopData& shop, CompanyData& company) : m_shop(shop), m_company(company) {}
@@ -62,7 +54,8 @@ QString SaleBooking::book(const Sale& sale)
         try {
             return bookOnce(sale);
         } catch (const db::Error& e) {
-            if (!isLockConflict(e))
+            // Another till holds the settings row while it books its own sale.
+            if (!e.isLockConflict())
                 throw;
             if (attempt == MaxAttempts)
                 throw db::Error(QStringLiteral("Fiş numarası alınamadı: başka bir kasa aynı anda "

@@ -153,7 +153,7 @@ void ShopData::applySettings()
 {
     applyMoneyDecimals();
     applyQuantityDecimals();
-    emit settingsSaved();
+    emit events.settingsChanged();
 }
 
 QString ShopData::nextReceiptNumber()

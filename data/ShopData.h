@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/NumberFormatItem.h"
+#include "data/ShopEvents.h"
 #include "db/Connection.h"
 #include "db/Dataset.h"
 #include "db/Query.h"
@@ -36,7 +37,7 @@ public:
     void applyMoneyDecimals();
     void applyQuantityDecimals();
     // After the settings row was saved: both formats from it, then
-    // settingsSaved(). Grids and boxes follow the formats by themselves;
+    // events.settingsChanged(). Grids and boxes follow the formats by themselves;
     // the signal is for what shows other settings (the receipt number).
     void applySettings();
 
@@ -79,15 +80,15 @@ public:
 
     QString pendingReceiptNumber;
 
+    // Committed changes, for the windows that show them.
+    ShopEvents events;
+
     static const QStringList productColumns;
     static const QStringList movementColumns;
     static const QStringList labelQueueColumns;
     static const QStringList cashColumns;
     static const QString movementSelect;
     static const QString labelQueueSelect;
-
-signals:
-    void settingsSaved();
 };
 
 } // namespace data

@@ -1,5 +1,7 @@
 #include "Error.h"
 
+#include <ibase.h>
+
 namespace db {
 
 Error::Error(QString message, long gdsCode, int sqlCode, QString statement)
@@ -15,6 +17,11 @@ void Error::setStatusCodes(QList<long> codes, int osError)
     m_codes = std::move(codes);
     m_osError = osError;
     m_gdsCode = m_codes.isEmpty() ? 0 : m_codes.first();
+}
+
+bool Error::isLockConflict() const
+{
+    return hasCode(isc_lock_conflict) || hasCode(isc_update_conflict) || hasCode(isc_deadlock);
 }
 
 QString Error::fullText() const

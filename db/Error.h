@@ -31,6 +31,10 @@ public:
     const QList<long>& codes() const { return m_codes; }
     int osError() const { return m_osError; }
     bool hasCode(long code) const { return m_codes.contains(code); }
+    // Another transaction holds the row (a lock conflict, a concurrent
+    // update or a deadlock): nothing was changed, and the same work may
+    // succeed a moment later.
+    bool isLockConflict() const;
     void setStatusCodes(QList<long> codes, int osError);
 
     // Message plus the statement, for an error box.
