@@ -139,7 +139,8 @@ SaleScreen::SaleScreen(QWidget* parent)
     connect(&firma.users, &db::Dataset::afterScroll, this, showUser);
     connect(&firma.users, &db::Dataset::rowsReset, this, showUser);
     connect(&firma.users, &db::Dataset::rowChanged, this, showUser);
-    connect(&data::shop().events, &data::ShopEvents::settingsChanged, this, &SaleScreen::renumberReceipt);
+    connect(&data::shop().events, &data::ShopEvents::settingsChanged, this,
+            &SaleScreen::renumberReceipt);
 
     bindKeys();
     // A click on the logo anywhere in it opens the maker's page.
