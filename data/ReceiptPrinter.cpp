@@ -13,20 +13,15 @@
 #include "report/ImageExporter.h"
 #include "report/TableDataSource.h"
 
-#include <QHash>
 #include <QPainter>
 
 namespace data {
 
 namespace {
 
-// What this program booked last, per database and till: a second company
-// opened in the same run has its own.
-QHash<QString, QString>& lastReceipts()
-{
-    static QHash<QString, QString> numbers;
-    return numbers;
-}
+// What this run booked last is kept on the shop's data module, which lives
+// as long as the run: a new run starts without it and reads the database.
+const char* const LastReceipts = "vantiro.lastReceipts";
 
 QString profileRefusal(const QString& problem)
 {
@@ -164,13 +159,15 @@ QString ReceiptPrinter::memoryKey() const
 
 QString ReceiptPrinter::lastReceipt() const
 {
-    const QString remembered = lastReceipts().value(memoryKey());
+    const QString remembered = m_shop.property(LastReceipts).toMap().value(memoryKey()).toString();
     return remembered.isEmpty() ? BookedReceipt::lastBookedNumber(m_shop) : remembered;
 }
 
 void ReceiptPrinter::setLastReceipt(const QString& number)
 {
-    lastReceipts().insert(memoryKey(), number);
+    QVariantMap numbers = m_shop.property(LastReceipts).toMap();
+    numbers.insert(memoryKey(), number);
+    m_shop.setProperty(LastReceipts, numbers);
 }
 
 } // namespace data

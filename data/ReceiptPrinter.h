@@ -57,8 +57,9 @@ public:
     // reason in `error` when the definition cannot be read or laid out.
     QImage drawReportReceipt(const BookedReceipt& booked, int dots, QString* error) const;
 
-    // The receipt number of the last sale this program booked at this till
-    // in this database; after a start, the last booked in the database.
+    // The receipt number of the last sale this run of the program booked at
+    // this till in this database; before the run's first, the last sale
+    // booked in the database (by any till: the movements do not say which).
     QString lastReceipt() const;
     void setLastReceipt(const QString& number);
 
