@@ -466,6 +466,7 @@ private slots:
         QVERIFY(printer.isListening());
         PrinterProfile p = profile(32, 13, Charset::Pc857);
         p.link = PrinterProfile::Link(link);
+        p.host = printer.host();
         p.port = printer.port();
         p.device = dir.filePath(QStringLiteral("lp0"));
         p.queue = QStringLiteral("fis");
@@ -515,15 +516,15 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("printer off (refused)")
             << "refused"
-            << "Fiş yazıcısına yazdırılamadı (ağ yazıcısı 127.0.0.1:%1): yazıcı bağlantıyı "
+            << "Fiş yazıcısına yazdırılamadı (ağ yazıcısı %1): yazıcı bağlantıyı "
                "reddetti; açık mı, port doğru mu?";
         QTest::newRow("printer stops reading")
             << "not reading"
-            << "Fiş yazıcısına yazdırılamadı (ağ yazıcısı 127.0.0.1:%1): yazıcı 3 saniye içinde "
+            << "Fiş yazıcısına yazdırılamadı (ağ yazıcısı %1): yazıcı 3 saniye içinde "
                "yanıt vermedi; açık ve bağlı mı, kağıdı takılı mı?";
         QTest::newRow("out of paper")
             << "paper out"
-            << "Fiş yazıcısına yazdırılamadı (ağ yazıcısı 127.0.0.1:%1): yazıcının kağıdı bitmiş.";
+            << "Fiş yazıcısına yazdırılamadı (ağ yazıcısı %1): yazıcının kağıdı bitmiş.";
         QTest::newRow("unplugged") << "missing device"
                                    << "Fiş yazıcısına yazdırılamadı (aygıt %1): aygıt bulunamadı; "
                                       "yazıcı takılı ve açık mı?";
@@ -553,14 +554,16 @@ private slots:
         QTemporaryDir dir;
         TestPrinter printer;
         PrinterProfile p = profile(32, 13, Charset::Pc857);
+        p.host = printer.host();
         p.port = printer.port();
         QByteArray job = escpos::ReceiptLayout::textJob(sampleSale(), p, true);
-        QString named = QString::number(printer.port());
+        QString named = QStringLiteral("%1:%2").arg(p.host).arg(p.port);
         int reader = -1;
         const QByteArray path = qgetenv("PATH");
         if (fault == u"refused") {
+            p.host = QStringLiteral("127.0.0.1");
             p.port = closedPort();
-            named = QString::number(p.port);
+            named = QStringLiteral("127.0.0.1:%1").arg(p.port);
         } else if (fault == u"not reading") {
             printer.setMode(TestPrinter::Mode::NotReading);
         } else if (fault == u"paper out") {

@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -70,7 +71,7 @@ private:
     {
         PrinterProfile p;
         p.link = PrinterProfile::Link::Network;
-        p.host = QStringLiteral("127.0.0.1");
+        p.host = printer->host();
         p.port = printer->port();
         p.columns = 32;
         p.dots = 384;
@@ -187,9 +188,10 @@ private slots:
         QCOMPARE(prompts->count(), 1);
         QCOMPARE(prompts->last().title, QStringLiteral("Uyarı"));
         QCOMPARE(prompts->last().text,
-                 QStringLiteral("Fiş yazıcısına yazdırılamadı (ağ yazıcısı 127.0.0.1:%1): yazıcı "
+                 QStringLiteral("Fiş yazıcısına yazdırılamadı (ağ yazıcısı %1:%2): yazıcı "
                                 "bağlantıyı reddetti; açık mı, port doğru mu? Satış kaydedildi; "
                                 "yazıcı hazır olunca \"Son Fişi Yazdır\" ile yazdırabilirsiniz.")
+                     .arg(printer->host())
                      .arg(printer->port()));
         // Booked once, whole; nothing opened the drawer.
         QCOMPARE(count(QStringLiteral("KASA_HAREKET")), 1);
@@ -424,7 +426,7 @@ private slots:
         w.linkBox->setCurrentIndex(2); // Ağ yazıcısı
         QVERIFY(w.hostBox->isEnabled());
         QVERIFY(!w.deviceBox->isEnabled());
-        QTest::keyClicks(w.hostBox, QStringLiteral("127.0.0.1"));
+        QTest::keyClicks(w.hostBox, printer->host());
         w.portBox->setValue(printer->port());
         w.columnsBox->setCurrentIndex(0);  // 32
         w.codePageBox->setCurrentIndex(1); // 48 - CP1254

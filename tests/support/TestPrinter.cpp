@@ -2,6 +2,8 @@
 
 #include "tests/support/EscPosReader.h"
 
+#include <QHostAddress>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <netinet/in.h>
 #include <poll.h>
@@ -22,33 +24,45 @@ bool TestPrinter::start()
 {
     if (m_listen >= 0)
         return true;
-    m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_listen < 0)
-        return false;
-    const int on = 1;
-    ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bool bound = false;
-    for (int port : {m_port ? m_port : 9100, 0}) {
-        address.sin_port = htons(port);
-        if (::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-            bound = true;
-            break;
-        }
+    struct Place
+    {
+        quint32 address;
+        int port;
+    };
+    QList<Place> places;
+    if (m_port) {
+        // Back on where it was.
+        places << Place{QHostAddress(m_host).toIPv4Address(), m_port};
+    } else {
+        const quint32 own = (127u << 24) | (QRandomGenerator::global()->bounded(1u, 255u) << 16) |
+                            (QRandomGenerator::global()->bounded(1u, 255u) << 8) |
+                            QRandomGenerator::global()->bounded(1u, 255u);
+        places << Place{own, 9100} << Place{INADDR_LOOPBACK, 9100} << Place{INADDR_LOOPBACK, 0};
     }
-    if (!bound || ::listen(m_listen, 8) != 0) {
+    for (const Place& place : places) {
+        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (m_listen < 0)
+            return false;
+        const int on = 1;
+        ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(place.address);
+        address.sin_port = htons(place.port);
+        if (::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::listen(m_listen, 8) == 0) {
+            socklen_t size = sizeof address;
+            ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &size);
+            m_host = QHostAddress(ntohl(address.sin_addr.s_addr)).toString();
+            m_port = ntohs(address.sin_port);
+            m_stopping = false;
+            m_thread = std::thread([this] { run(); });
+            return true;
+        }
         ::close(m_listen);
         m_listen = -1;
-        return false;
     }
-    socklen_t size = sizeof address;
-    ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &size);
-    m_port = ntohs(address.sin_port);
-    m_stopping = false;
-    m_thread = std::thread([this] { run(); });
-    return true;
+    return false;
 }
 
 void TestPrinter::stop()

@@ -2,13 +2,16 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
-// A thermal printer on the network, for tests: listens on 127.0.0.1, port
-// 9100 when it is free (else any free port: tests may run side by side),
+// A thermal printer on the network, for tests: listens on port 9100 of an
+// address of its own on loopback (127.x.y.z, drawn at random, so that tests
+// running side by side, or a printer switched off and on again, never meet
+// another's port; 127.0.0.1 and any free port if the system refuses),
 // takes each connection as one job and answers the printer's status
 // questions (DLE EOT) as it reads them. Runs on a thread of its own, since
 // the till waits for the printer without running its event loop.
@@ -28,6 +31,7 @@ public:
     TestPrinter& operator=(const TestPrinter&) = delete;
 
     bool isListening() const { return m_listen >= 0; }
+    QString host() const { return m_host; }
     int port() const { return m_port; }
     void setMode(Mode mode) { m_mode = mode; }
     // Stops listening (a printer switched off) and starts again on the same
@@ -45,6 +49,7 @@ private:
     void serve(int fd);
 
     int m_listen = -1;
+    QString m_host;
     int m_port = 0;
     std::atomic<Mode> m_mode{Mode::Ready};
     std::atomic<bool> m_stopping{false};
