@@ -127,6 +127,8 @@ ReceiptPrinterWindow::ReceiptPrinterWindow(QWidget* parent)
     addRow(QStringLiteral("Sunucu :"), hostBox);
     addRow(QStringLiteral("Port :"), portBox);
     addRow(QStringLiteral("Seri Port :"), serialBox);
+    // A port not in the list is typed into the box's own line.
+    serialBox->lineEdit()->setAccessibleName(serialBox->accessibleName());
     addRow(QStringLiteral("Hız :"), baudBox);
     addRow(QStringLiteral("Kuyruk :"), queueBox);
     addRow(QStringLiteral("Satır Genişliği (karakter) :"), columnsBox);

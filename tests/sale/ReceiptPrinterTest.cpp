@@ -25,6 +25,7 @@
 #include "ui/NumberEdit.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -109,6 +110,14 @@ private:
     {
         return left + QString(columns - left.size() - right.size(), u' ') + right;
     }
+    // What the printer was told to do, without the status questions
+    // around the job.
+    static QStringList printed(const EscPosReader& read)
+    {
+        QStringList trail = read.trail;
+        trail.removeAll(QStringLiteral("status"));
+        return trail;
+    }
     // The receipt of the fixture's sale, as the printer read it.
     void checkReceipt(const QByteArray& job, bool withPayment, bool drawer)
     {
@@ -135,7 +144,7 @@ private:
         const QStringList end = drawer ? QStringList{QStringLiteral("pulse"),
                                                      QStringLiteral("feed"), QStringLiteral("cut")}
                                        : QStringList{QStringLiteral("feed"), QStringLiteral("cut")};
-        QCOMPARE(read.trail.mid(read.trail.size() - end.size()), end);
+        QCOMPARE(printed(read).mid(printed(read).size() - end.size()), end);
         QCOMPARE(read.pulses.size(), drawer ? 1 : 0);
     }
 
@@ -294,7 +303,7 @@ private slots:
         QVERIFY(read.pictures[0].bits.count('\0') < read.pictures[0].bits.size());
         for (const EscPosReader::Line& l : read.lines)
             QVERIFY(l.text.isEmpty());
-        QCOMPARE(read.trail.mid(read.trail.size() - 4),
+        QCOMPARE(printed(read).mid(printed(read).size() - 4),
                  (QStringList{QStringLiteral("picture"), QStringLiteral("pulse"),
                               QStringLiteral("feed"), QStringLiteral("cut")}));
     }
@@ -417,9 +426,14 @@ private slots:
         QVERIFY(!w.profile().isConfigured());
         QVERIFY(!w.testButton->isEnabled());
         for (QWidget* c : w.findChildren<QWidget*>()) {
+            // Qt's own parts of a box (a spin box's line) are named by the box.
+            if (c->objectName().startsWith(QLatin1String("qt_")))
+                continue;
             if (qobject_cast<QComboBox*>(c) || qobject_cast<QLineEdit*>(c) ||
                 qobject_cast<QSpinBox*>(c) || qobject_cast<QAbstractButton*>(c))
-                QVERIFY2(!c->accessibleName().isEmpty(), qPrintable(c->objectName()));
+                QVERIFY2(
+                    !QAccessible::queryAccessibleInterface(c)->text(QAccessible::Name).isEmpty(),
+                    qPrintable(c->objectName()));
         }
         QCOMPARE(w.hostBox->accessibleName(), QStringLiteral("Sunucu :"));
 
