@@ -1,6 +1,7 @@
 #include "app/SaleScreenWiring.h"
 
 #include "admin/CompanyWindow.h"
+#include "admin/ReceiptPrinterWindow.h"
 #include "admin/SettingsWindow.h"
 #include "admin/UserWindow.h"
 #include "cash/CashBook.h"
@@ -12,6 +13,7 @@
 #include "sale/CommandRibbon.h"
 #include "sale/PaymentDialog.h"
 #include "sale/ProductPicker.h"
+#include "sale/ReceiptPrinting.h"
 #include "sale/SaleScreen.h"
 #include "stock/MovementList.h"
 #include "stock/OnHandList.h"
@@ -66,6 +68,11 @@ void wireSaleScreen(sale::SaleScreen& screen)
     s->ribbon()->setWindow(QStringLiteral("users"), &admin::UserWindow::create);
     s->ribbon()->setWindow(QStringLiteral("companies"), &admin::CompanyWindow::create);
     s->ribbon()->setWindow(QStringLiteral("settings"), &admin::SettingsWindow::create);
+    s->ribbon()->setWindow(QStringLiteral("receiptPrinter"), &admin::ReceiptPrinterWindow::create);
+    s->ribbon()->setCommand(QStringLiteral("reprintReceipt"),
+                            [s] { sale::ReceiptPrinting::reprintLast(s); });
+    s->ribbon()->setCommand(QStringLiteral("openDrawer"),
+                            [s] { sale::ReceiptPrinting::openDrawer(s); });
 }
 
 } // namespace app

@@ -99,6 +99,21 @@ const QList<SchemaStep>& SchemaUpgrade::shopSteps()
         // Each till's open sale apart when several share the database.
         {QStringLiteral("TMP_SATIS.KASA_NO"), columnExists("TMP_SATIS", "KASA_NO"),
          QStringLiteral("ALTER TABLE TMP_SATIS ADD KASA_NO INTEGER"), true},
+        // The log of the tills' cash drawer openings.
+        {QStringLiteral("GEN_CEKMECE_ACILIS_ID"),
+         QStringLiteral("select 1 from rdb$generators where rdb$generator_name = "
+                        "'GEN_CEKMECE_ACILIS_ID'"),
+         QStringLiteral("CREATE SEQUENCE GEN_CEKMECE_ACILIS_ID"), true},
+        {QStringLiteral("CEKMECE_ACILIS"),
+         QStringLiteral("select 1 from rdb$relations where rdb$relation_name = 'CEKMECE_ACILIS'"),
+         QStringLiteral("CREATE TABLE CEKMECE_ACILIS (ID INTEGER NOT NULL, KASA_NO INTEGER, "
+                        "KULLANICI VARCHAR(100), TARIH TIMESTAMP, EVRAK_NO VARCHAR(50), "
+                        "CONSTRAINT PK_CEKMECE_ACILIS PRIMARY KEY (ID))"),
+         true},
+        {QStringLiteral("IX_CEKMECE_ACILIS_KASA_TARIH"),
+         indexExists("IX_CEKMECE_ACILIS_KASA_TARIH"),
+         QStringLiteral(
+             "CREATE INDEX IX_CEKMECE_ACILIS_KASA_TARIH ON CEKMECE_ACILIS (KASA_NO, TARIH)")},
     };
     return steps;
 }

@@ -20,6 +20,7 @@ using Opening = WindowRegistry::Opening;
 const QString Urunler = QStringLiteral("Ürünler");
 const QString Rapor = QStringLiteral("Rapor");
 const QString Tanimlar = QStringLiteral("Tanımlar");
+const QString Ayarlar = QStringLiteral("Ayarlar");
 const QString Exit = QStringLiteral("exit");
 
 } // namespace
@@ -39,13 +40,22 @@ const QList<CommandRibbon::Command>& CommandRibbon::commands()
         {QStringLiteral("Hızlı Fiyat Değişiklik"), QStringLiteral("priceUpdate"), true,
          Opening::Single, Urunler},
         {QStringLiteral("Kasa"), QStringLiteral("cashBook"), false, Opening::Modal, {}},
+        {QStringLiteral("Son Fişi Yazdır"),
+         QStringLiteral("reprintReceipt"),
+         false,
+         Opening::Modal,
+         {}},
+        {QStringLiteral("Çekmeceyi Aç"), QStringLiteral("openDrawer"), false, Opening::Modal, {}},
         {QStringLiteral("Gün Sonu Özet Rapor"), QStringLiteral("dayEndSummary"), false,
          Opening::Modal, Rapor},
         {QStringLiteral("Günlük Satış Raporu"), QStringLiteral("dailySales"), false, Opening::Modal,
          Rapor},
         {QStringLiteral("Detaylı Günlük Satış Raporu"), QStringLiteral("dailySalesDetail"), false,
          Opening::Modal, Rapor},
-        {QStringLiteral("Ayarlar"), QStringLiteral("settings"), true, Opening::Modal, {}},
+        {QStringLiteral("Genel Ayarlar"), QStringLiteral("settings"), true, Opening::Modal,
+         Ayarlar},
+        {QStringLiteral("Fiş Yazıcısı"), QStringLiteral("receiptPrinter"), true, Opening::Modal,
+         Ayarlar},
         {QStringLiteral("Çıktı Tasarla"), QStringLiteral("designReports"), false, Opening::Modal,
          Tanimlar},
         {QStringLiteral("Kullanıcı Tanımları"), QStringLiteral("users"), true, Opening::Modal,
@@ -95,10 +105,12 @@ CommandRibbon::CommandRibbon(QWidget* parent) : QWidget(parent)
 
     QMenu* urunler = dropDown(Urunler, QStringLiteral("products"), 0);
     large(QStringLiteral("cashBook"), 1);
+    large(QStringLiteral("reprintReceipt"), 6);
+    large(QStringLiteral("openDrawer"), 7);
     addSeparator();
     QMenu* rapor = dropDown(Rapor, QStringLiteral("reports"), 2);
     addSeparator();
-    large(QStringLiteral("settings"), 3);
+    QMenu* ayarlar = dropDown(Ayarlar, QStringLiteral("settings"), 3);
     QMenu* tanimlar = dropDown(Tanimlar, QStringLiteral("definitions"), 4);
     layout->addStretch(1);
     m_layout << QStringLiteral(">");
@@ -109,6 +121,7 @@ CommandRibbon::CommandRibbon(QWidget* parent) : QWidget(parent)
         QMenu* m = c.menu == Urunler    ? urunler
                    : c.menu == Rapor    ? rapor
                    : c.menu == Tanimlar ? tanimlar
+                   : c.menu == Ayarlar  ? ayarlar
                                         : nullptr;
         if (!m)
             continue;
@@ -126,7 +139,9 @@ QToolButton* CommandRibbon::addLargeButton(const QString& caption, const QString
                                                    QStyle::SP_FileDialogContentsView,
                                                    QStyle::SP_FileDialogInfoView,
                                                    QStyle::SP_DirHomeIcon,
-                                                   QStyle::SP_DialogCloseButton};
+                                                   QStyle::SP_DialogCloseButton,
+                                                   QStyle::SP_FileIcon,
+                                                   QStyle::SP_DialogOpenButton};
     auto* b = new QToolButton(this);
     b->setObjectName(objectName);
     b->setText(caption);
@@ -150,6 +165,15 @@ void CommandRibbon::addSeparator()
     line->setFrameShadow(QFrame::Sunken);
     layout()->addWidget(line);
     m_layout << QStringLiteral("|");
+}
+
+void CommandRibbon::setCommand(const QString& id, std::function<void()> run)
+{
+    QAction* a = action(id);
+    if (!a || id == Exit)
+        return;
+    m_commands.insert(id, std::move(run));
+    a->setEnabled(true);
 }
 
 void CommandRibbon::setWindow(const QString& id, WindowRegistry::Factory factory)
@@ -196,6 +220,11 @@ void CommandRibbon::trigger(const QString& id)
                                  [&](const Command& c) { return c.id == id; });
     if (it == commands().cend())
         return;
+    if (const auto command = m_commands.constFind(id); command != m_commands.cend()) {
+        if (!it->guarded || checkAccess(window()))
+            (*command)();
+        return;
+    }
     const WindowRegistry::Factory factory = m_factories.value(id);
     if (!factory)
         return;

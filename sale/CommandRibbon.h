@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class QAction;
 class QMenu;
@@ -39,6 +40,9 @@ public:
 
     // Plugs a window into a command and enables it.
     void setWindow(const QString& id, WindowRegistry::Factory factory);
+    // Plugs a command that opens no window ("Son Fişi Yazdır") and enables
+    // it; the access rule still comes first for a guarded one.
+    void setCommand(const QString& id, std::function<void()> run);
     QAction* action(const QString& id) const;
     // The large button of a caption ("Ürünler", "Kasa", ...).
     QToolButton* button(const QString& caption) const;
@@ -68,6 +72,7 @@ private:
 
     QHash<QString, QAction*> m_actions;
     QHash<QString, WindowRegistry::Factory> m_factories;
+    QHash<QString, std::function<void()>> m_commands;
     QHash<QString, QToolButton*> m_buttons;
     QHash<QString, QMenu*> m_menus;
     QStringList m_layout;

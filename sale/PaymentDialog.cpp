@@ -4,6 +4,7 @@
 #include "data/SaleBooking.h"
 #include "db/Dataset.h"
 #include "report-ui/ReportRunner.h"
+#include "sale/ReceiptPrinting.h"
 #include "sale/SaleScreen.h"
 #include "sale/WindowRegistry.h"
 #include "ui/CommandButton.h"
@@ -280,7 +281,7 @@ void PaymentDialog::complete()
     sale.direction = m_basket.field(QStringLiteral("GIRIS_CIKIS")).asInt();
     sale.documentNumber = m_basket.field(QStringLiteral("EVRAK_NO")).asString();
     sale.total = m_total;
-    data::SaleBooking(data::shop(), data::company()).book(sale);
+    const QString number = data::SaleBooking(data::shop(), data::company()).book(sale);
     // The sale is stored. Whatever happens while the screen is brought up
     // to date, the dialog closes, so that the sale cannot be booked twice.
     struct CloseAnyway
@@ -289,6 +290,14 @@ void PaymentDialog::complete()
         ~CloseAnyway() { dialog->QDialog::accept(); }
     } closeAnyway{this};
     emit saleBooked();
+    // The booked receipt on the till's receipt printer, and its drawer.
+    data::ReceiptPrinter::Payment paid;
+    if (const std::optional<core::Decimal> alinan = receivedBox->value();
+        alinan && *alinan > core::Decimal()) {
+        paid.received = alinan;
+        paid.change = changeBox->value();
+    }
+    ReceiptPrinting::saleBooked(this, number, paid, !m_total.isZero());
 }
 
 } // namespace sale

@@ -58,6 +58,7 @@ CREATE SEQUENCE GEN_TMP_SATIS_ID;
 CREATE SEQUENCE GEN_KASA_HAREKET_ID;
 CREATE SEQUENCE GEN_BARKOD_ID;
 CREATE SEQUENCE GEN_TANIMLAR_ID;
+CREATE SEQUENCE GEN_CEKMECE_ACILIS_ID;
 
 -- MINIMUM is quoted because the program's statements quote it.
 CREATE TABLE STOK (
@@ -156,6 +157,19 @@ CREATE TABLE TANIMLAR (
   CONSTRAINT PK_TANIMLAR PRIMARY KEY (ID)
 );
 
+-- Every opening of a till's cash drawer: the till, who opened it and when,
+-- and the receipt number of the sale that opened it (null for an opening
+-- without a sale, from the ribbon's "Çekmeceyi Aç"). A till's shift takes
+-- in the openings of its till and time.
+CREATE TABLE CEKMECE_ACILIS (
+  ID              INTEGER NOT NULL,
+  KASA_NO         INTEGER,
+  KULLANICI       VARCHAR(100),
+  TARIH           TIMESTAMP,
+  EVRAK_NO        VARCHAR(50),
+  CONSTRAINT PK_CEKMECE_ACILIS PRIMARY KEY (ID)
+);
+
 -- What the till and the lists look up often: the scanned barcode, a
 -- product's movements, periods of movements and cash lines, the label
 -- queue's product.
@@ -178,6 +192,8 @@ CREATE INDEX IX_STOK_HAREKET_STOK_TARIH ON STOK_HAREKET (STOK_ID, TARIH);
 -- the whole barcode (upper-cased or as stored) or the barcode is longer.
 CREATE INDEX IX_STOK_BARKOD_UPPER ON STOK COMPUTED BY (UPPER(BARKOD));
 CREATE INDEX IX_STOK_BARKOD_LEN ON STOK COMPUTED BY (CHAR_LENGTH(BARKOD));
+-- A till's drawer openings of a period.
+CREATE INDEX IX_CEKMECE_ACILIS_KASA_TARIH ON CEKMECE_ACILIS (KASA_NO, TARIH);
 
 SET TERM ^ ;
 

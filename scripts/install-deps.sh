@@ -8,6 +8,8 @@ packages=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   libzint-dev libxlsxwriter-dev libsodium-dev libzip-dev
   fonts-dejavu-core
+  # thermal receipt printers: serial ports, and lp for a CUPS queue in raw mode
+  qt6-serialport-dev cups-client
   python3-xlrd python3-openpyxl python3-xlwt poppler-utils
   # the label tests read the printed barcodes back
   zbar-tools

@@ -49,9 +49,14 @@ private slots:
                       {QStringLiteral("insert into stok (id, barkod, stok_adi) values "
                                       "(gen_id(gen_stok_id, 1), '869', 'Çay')"),
                        QStringLiteral("drop index IX_STOK_BARKOD_TR"),
-                       QStringLiteral("drop index IX_STOK_KATEGORI_ID")});
-        QCOMPARE(missingSteps(), (QStringList{QStringLiteral("IX_STOK_BARKOD_TR"),
-                                              QStringLiteral("IX_STOK_KATEGORI_ID")}));
+                       QStringLiteral("drop index IX_STOK_KATEGORI_ID"),
+                       QStringLiteral("drop table CEKMECE_ACILIS"),
+                       QStringLiteral("drop sequence GEN_CEKMECE_ACILIS_ID")});
+        QCOMPARE(
+            missingSteps(),
+            (QStringList{QStringLiteral("IX_STOK_BARKOD_TR"), QStringLiteral("IX_STOK_KATEGORI_ID"),
+                         QStringLiteral("GEN_CEKMECE_ACILIS_ID"), QStringLiteral("CEKMECE_ACILIS"),
+                         QStringLiteral("IX_CEKMECE_ACILIS_KASA_TARIH")}));
 
         data::ShopData shop;
         shop.connectTo(inst->dataDatabasePath(), QStringLiteral("SYSDBA"),
@@ -62,6 +67,10 @@ private slots:
                                           QStringLiteral("select stok_adi from stok"))
                      .size(),
                  1);
+        // The drawer's log takes rows again.
+        inst->exec(TestInstallation::Database::Data,
+                   QStringLiteral("insert into cekmece_acilis (id, kasa_no) values "
+                                  "(next value for gen_cekmece_acilis_id, 1)"));
 
         auto connection = inst->connect(TestInstallation::Database::Data);
         QCOMPARE(data::SchemaUpgrade::upgradeShop(*connection), QStringList());

@@ -673,11 +673,18 @@ private slots:
     {
         till->login();
         auto& s = till->openSaleScreen();
-        const QStringList expected = {
-            QStringLiteral("Ürünler"),         QStringLiteral("Kasa"), QStringLiteral("|"),
-            QStringLiteral("Rapor"),           QStringLiteral("|"),    QStringLiteral("Ayarlar"),
-            QStringLiteral("Tanımlar"),        QStringLiteral(">"),    QStringLiteral("|"),
-            QStringLiteral("Programdan Çıkış")};
+        const QStringList expected = {QStringLiteral("Ürünler"),
+                                      QStringLiteral("Kasa"),
+                                      QStringLiteral("Son Fişi Yazdır"),
+                                      QStringLiteral("Çekmeceyi Aç"),
+                                      QStringLiteral("|"),
+                                      QStringLiteral("Rapor"),
+                                      QStringLiteral("|"),
+                                      QStringLiteral("Ayarlar"),
+                                      QStringLiteral("Tanımlar"),
+                                      QStringLiteral(">"),
+                                      QStringLiteral("|"),
+                                      QStringLiteral("Programdan Çıkış")};
         QCOMPARE(s.ribbon()->layoutCaptions(), expected);
         // Every large button has its picture, so that the captions line up.
         for (const QString& caption : expected) {
@@ -691,6 +698,11 @@ private slots:
         QCOMPARE(menu,
                  (QStringList{QStringLiteral("Çıktı Tasarla"), QStringLiteral("-"),
                               QStringLiteral("Kullanıcı Tanımları"), QStringLiteral("Şirketim")}));
+        menu.clear();
+        for (QAction* a : s.ribbon()->menu(QStringLiteral("Ayarlar"))->actions())
+            menu << a->text();
+        QCOMPARE(menu,
+                 (QStringList{QStringLiteral("Genel Ayarlar"), QStringLiteral("Fiş Yazıcısı")}));
         // Commands whose windows are not there yet are visibly disabled.
         QVERIFY(!s.ribbon()->action(QStringLiteral("products"))->isEnabled());
         QVERIFY(s.ribbon()->action(QStringLiteral("exit"))->isEnabled());

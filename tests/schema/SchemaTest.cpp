@@ -127,6 +127,8 @@ void SchemaTest::tables_data()
                             << "ID,STOK_KART_ID,BASIM_ADEDI,OZELALAN1,OZELALAN2,OZELALAN3";
     QTest::newRow("TANIMLAR") << data << "TANIMLAR"
                               << "ID,PARA_ONDALIK,MIKTAR_ONDALIK,FIS_NO";
+    QTest::newRow("CEKMECE_ACILIS") << data << "CEKMECE_ACILIS"
+                                    << "ID,KASA_NO,KULLANICI,TARIH,EVRAK_NO";
 }
 
 // Exactly these columns in this order, ID first; the copy commands of the
@@ -195,8 +197,8 @@ void SchemaTest::columnKinds()
     }
     tables.sort();
     QCOMPARE(tables.join(u','),
-             QStringLiteral("BARKOD,BIRIM,FIRMA_TANIM,KASA_HAREKET,KATEGORI,KULLANICI,"
-                            "STOK,STOK_HAREKET,TANIMLAR,TMP_SATIS"));
+             QStringLiteral("BARKOD,BIRIM,CEKMECE_ACILIS,FIRMA_TANIM,KASA_HAREKET,KATEGORI,"
+                            "KULLANICI,STOK,STOK_HAREKET,TANIMLAR,TMP_SATIS"));
 }
 
 void SchemaTest::generators()
@@ -211,7 +213,8 @@ void SchemaTest::generators()
     };
     QCOMPARE(names(Db::Company), QStringLiteral("GEN_FIRMA_TANIM_ID"));
     QCOMPARE(names(Db::Template),
-             QStringLiteral("GEN_BARKOD_ID,GEN_BIRIM_ID,GEN_KASA_HAREKET_ID,GEN_KATEGORI_ID,"
+             QStringLiteral("GEN_BARKOD_ID,GEN_BIRIM_ID,GEN_CEKMECE_ACILIS_ID,GEN_KASA_HAREKET_ID,"
+                            "GEN_KATEGORI_ID,"
                             "GEN_STOK_HAREKET_ID,GEN_STOK_ID,GEN_TANIMLAR_ID,"
                             "GEN_TMP_SATIS_ID"));
 }
